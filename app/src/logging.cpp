@@ -1,0 +1,6 @@
+#include "logging.h"
+
+Q_LOGGING_CATEGORY(lcApi, "kelvory.api")
+Q_LOGGING_CATEGORY(lcAuth, "kelvory.auth")
+Q_LOGGING_CATEGORY(lcSettings, "kelvory.settings")
+Q_LOGGING_CATEGORY(lcStartup, "kelvory.startup")
