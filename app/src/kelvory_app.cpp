@@ -1,0 +1,56 @@
+#include "kelvory_app.h"
+
+#include "config.h"
+#include "palette_context.h"
+#include "providers/auth_provider.h"
+#include "providers/settings_provider.h"
+#include "services/api_client.h"
+
+#include <QQmlEngine>
+
+namespace {
+
+KelvoryApp *s_instance = nullptr;
+
+} // namespace
+
+KelvoryApp::KelvoryApp(ApiClient *api, SettingsService *settingsService, QObject *parent)
+    : QObject(parent), m_api(api), m_auth(new AuthProvider(api, this)),
+      m_settings(new SettingsProvider(settingsService, this))
+{
+    Q_ASSERT(!s_instance);
+    s_instance = this;
+
+    // The settings store is read synchronously, so the stored theme mode is known before the
+    // themes are installed and the first frame is drawn in it; later changes animate.
+    m_settings->load();
+    PaletteContext *palette = PaletteContext::instance();
+    palette->setThemeMode(m_settings->themeMode());
+    palette->install(buildTheme(), buildDarkTheme());
+    connect(m_settings, &SettingsProvider::changed, palette,
+            [this, palette] { palette->setThemeMode(m_settings->themeMode()); });
+
+    m_auth->bootstrap();
+}
+
+KelvoryApp::~KelvoryApp()
+{
+    s_instance = nullptr;
+}
+
+KelvoryApp *KelvoryApp::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(s_instance);
+    QQmlEngine::setObjectOwnership(s_instance, QQmlEngine::CppOwnership);
+    return s_instance;
+}
+
+QString KelvoryApp::serviceAddress() const
+{
+    return m_api->apiBase();
+}
+
+QString KelvoryApp::exampleEmail() const
+{
+    return QString::fromUtf8(AppConfig::exampleEmail);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class ApiClient;
+class AuthProvider;
+class QJSEngine;
+class QQmlEngine;
+class SettingsProvider;
+class SettingsService;
+
+// The application root: holds the run's ApiClient and the long-lived state objects that every
+// screen observes. Exactly one exists while the application runs; QML reaches it as a singleton.
+class KelvoryApp : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_MOC_INCLUDE("providers/auth_provider.h")
+    Q_MOC_INCLUDE("providers/settings_provider.h")
+    Q_PROPERTY(AuthProvider *auth READ auth CONSTANT)
+    Q_PROPERTY(SettingsProvider *settings READ settings CONSTANT)
+    Q_PROPERTY(QString serviceAddress READ serviceAddress CONSTANT)
+    Q_PROPERTY(QString exampleEmail READ exampleEmail CONSTANT)
+
+public:
+    // Creates the state objects and starts restoring the session and loading the settings.
+    KelvoryApp(ApiClient *api, SettingsService *settingsService, QObject *parent = nullptr);
+    ~KelvoryApp() override;
+
+    static KelvoryApp *create(QQmlEngine *, QJSEngine *);
+
+    ApiClient *api() const { return m_api; }
+    AuthProvider *auth() const { return m_auth; }
+    SettingsProvider *settings() const { return m_settings; }
+    QString serviceAddress() const;
+    QString exampleEmail() const;
+
+private:
+    ApiClient *m_api;
+    AuthProvider *m_auth;
+    SettingsProvider *m_settings;
+};

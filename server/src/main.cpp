@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "command_line.h"
+
+int main(int argc, char *argv[])
+{
+    return kelvory::server::runCommandLine(argc, argv);
+}

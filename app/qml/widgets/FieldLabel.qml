@@ -1,4 +1,12 @@
 import QtQuick
+import Kelvory
 
-Item {
+// The label above a form field.
+Text {
+    bottomPadding: 6
+    textFormat: Text.PlainText
+    color: PaletteContext.palette.muted
+    font.family: PaletteContext.theme.fontFamily
+    font.pixelSize: 13
+    font.weight: 600
 }

@@ -1,4 +1,59 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kelvory
 
-Item {
+// A filled, outlined text field. A non-empty errorText is shown under the field and turns the
+// outline red; the space it takes is added below the outline, not inside it.
+TextField {
+    id: control
+
+    property string errorText
+
+    readonly property color errorColor: "#B91C1C"
+    readonly property real errorSpace: errorLabel.visible ? errorLabel.implicitHeight : 0
+
+    topInset: 0
+    leftInset: 0
+    rightInset: 0
+    bottomInset: errorSpace
+    topPadding: PaletteContext.theme.inputPadding
+    leftPadding: PaletteContext.theme.inputPadding
+    rightPadding: PaletteContext.theme.inputPadding
+    bottomPadding: PaletteContext.theme.inputPadding + errorSpace
+    color: PaletteContext.palette.text
+    placeholderTextColor: PaletteContext.palette.faint
+    selectionColor: PaletteContext.palette.accent
+    selectedTextColor: PaletteContext.theme.buttonForeground
+    Material.accent: PaletteContext.palette.accent
+    font.family: PaletteContext.theme.fontFamily
+    font.pixelSize: 16
+
+    background: Rectangle {
+        implicitWidth: 200
+        radius: PaletteContext.theme.inputRadius
+        color: PaletteContext.palette.surface
+        border.width: control.activeFocus ? PaletteContext.theme.inputFocusedBorderWidth
+                                          : PaletteContext.theme.inputBorderWidth
+        border.color: control.errorText !== "" ? control.errorColor
+                    : control.activeFocus ? PaletteContext.palette.accent
+                    : PaletteContext.palette.border
+    }
+
+    Text {
+        id: errorLabel
+
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: control.errorText !== ""
+        topPadding: 6
+        leftPadding: PaletteContext.theme.inputPadding
+        rightPadding: PaletteContext.theme.inputPadding
+        text: control.errorText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: control.errorColor
+        font.family: PaletteContext.theme.fontFamily
+        font.pixelSize: 12
+    }
 }

@@ -14,7 +14,8 @@ class JsonDocument
 public:
     JsonDocument() = default;
 
-    // Parses UTF-8 JSON text; throws FormatError when it is not JSON.
+    // Parses UTF-8 JSON text; empty text gives an empty document. Throws FormatError when the
+    // text is not JSON.
     static JsonDocument parse(QByteArrayView utf8);
 
     bool hasValue() const { return m_parser != nullptr; }

@@ -89,4 +89,12 @@ bool optionalBool(const simdjson::dom::object &object, std::string_view key, boo
     return flag;
 }
 
+QString asText(simdjson::dom::element value)
+{
+    std::string_view text;
+    if (value.get_string().get(text) == simdjson::SUCCESS)
+        return toQString(text);
+    return QString::fromStdString(simdjson::minify(value));
+}
+
 } // namespace json

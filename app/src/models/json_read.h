@@ -31,6 +31,9 @@ bool optionalBool(const simdjson::dom::object &object, std::string_view key, boo
 // The value under key, or nothing when the key is missing or null.
 std::optional<simdjson::dom::element> optionalValue(const simdjson::dom::object &object, std::string_view key);
 
+// A value as text: a JSON text gives itself, any other value its compact JSON form.
+QString asText(simdjson::dom::element value);
+
 inline QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));

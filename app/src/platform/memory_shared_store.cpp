@@ -1,0 +1,65 @@
+#include "platform/memory_shared_store.h"
+
+template<typename T> std::optional<T> MemorySharedStore::read(const QString &key)
+{
+    checkAvailable();
+    const auto it = m_entries.constFind(key);
+    if (it == m_entries.constEnd())
+        return std::nullopt;
+    if (const T *value = std::get_if<T>(&*it))
+        return *value;
+    throw SharedStoreError("the stored value has another type");
+}
+
+std::optional<QString> MemorySharedStore::readText(const QString &key)
+{
+    return read<QString>(key);
+}
+
+std::optional<int> MemorySharedStore::readInt(const QString &key)
+{
+    return read<int>(key);
+}
+
+std::optional<bool> MemorySharedStore::readBool(const QString &key)
+{
+    return read<bool>(key);
+}
+
+void MemorySharedStore::writeText(const QString &key, const QString &value)
+{
+    write(key, value);
+}
+
+void MemorySharedStore::writeInt(const QString &key, int value)
+{
+    write(key, value);
+}
+
+void MemorySharedStore::writeBool(const QString &key, bool value)
+{
+    write(key, value);
+}
+
+void MemorySharedStore::setFailing(bool failing)
+{
+    m_failing = failing;
+}
+
+int MemorySharedStore::writeCount() const
+{
+    return m_writeCount;
+}
+
+void MemorySharedStore::write(const QString &key, Value value)
+{
+    checkAvailable();
+    m_entries.insert(key, std::move(value));
+    ++m_writeCount;
+}
+
+void MemorySharedStore::checkAvailable() const
+{
+    if (m_failing)
+        throw SharedStoreError("store unavailable");
+}

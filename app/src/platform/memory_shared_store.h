@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/shared_store.h"
+
+#include <QHash>
+
+#include <variant>
+
+// An in-memory shared store for tests. Entries keep the type they were written with, so a
+// read of another type fails as a strict store does. setFailing makes every operation throw.
+class MemorySharedStore : public SharedStore
+{
+public:
+    std::optional<QString> readText(const QString &key) override;
+    std::optional<int> readInt(const QString &key) override;
+    std::optional<bool> readBool(const QString &key) override;
+
+    void writeText(const QString &key, const QString &value) override;
+    void writeInt(const QString &key, int value) override;
+    void writeBool(const QString &key, bool value) override;
+
+    void setFailing(bool failing);
+    // Number of successful writes so far.
+    int writeCount() const;
+
+private:
+    using Value = std::variant<QString, int, bool>;
+
+    template<typename T> std::optional<T> read(const QString &key);
+    void write(const QString &key, Value value);
+    void checkAvailable() const;
+
+    QHash<QString, Value> m_entries;
+    bool m_failing = false;
+    int m_writeCount = 0;
+};

@@ -6,15 +6,25 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
-
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
+#include <nlohmann/json.hpp>
+
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
+
+// A request that got no HTTP answer: connection refused or dropped, time-out, redirect loop.
+// Callers show their wording for an unreachable server.
+class NetworkError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The one door to the service's REST interface. Builds addresses and headers, sends the bearer
 // token (only to the service's own origin), decodes JSON answers and turns every refusal into an
@@ -38,6 +48,8 @@ public:
     QCoro::Task<JsonDocument> upload(QString path, QByteArray bytes, QString filename);
     QCoro::Task<QByteArray> fetchBytes(QUrl url);
 
+    // Store failures do not escape: the token is then kept for this run only (save), not
+    // restored (load), or forgotten in memory all the same (clear); each writes one log line.
     QCoro::Task<> saveTokens(QString access);
     QCoro::Task<> loadTokens();
     QCoro::Task<> clearTokens();
@@ -49,13 +61,33 @@ public:
     QString apiUrl() const { return m_apiBase + QStringLiteral("/api"); }
     QString accountUrl() const { return m_apiBase + QStringLiteral("/api"); }
 
+    // Longest wait without any data moving before a request fails (30 s by default).
+    void setTransferTimeout(int ms) { m_transferTimeout = ms; }
+
 private:
+    struct ReplyDeleter
+    {
+        void operator()(QNetworkReply *reply) const;
+    };
+    using Reply = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+    // A finished answer and the token its request carried, if any.
+    struct Answer
+    {
+        Reply reply;
+        std::optional<QString> sentToken;
+    };
+
     QCoro::Task<JsonDocument> _send(QString method, QString path, bool account, bool auth, Body body);
-    QCoro::Task<QNetworkReply *> _dispatch(QString method, QString path, bool account, bool auth, Body body);
+    QCoro::Task<Answer> _dispatch(QString method, QString path, bool account, bool auth, Body body);
     QUrl _uri(const QString &path, bool account) const;
-    void _headers(QNetworkRequest &request, bool auth) const;
-    QCoro::Task<> _forgetRefusedToken(QNetworkReply *reply, bool auth);
-    JsonDocument _decode(QNetworkReply *reply) const;
+    QNetworkRequest _request(const QUrl &url) const;
+    // Adds the bearer token when auth is true, a token is held and the request goes to the
+    // service's own origin; returns the token added, if any.
+    std::optional<QString> _authorize(QNetworkRequest &request, bool auth) const;
+    // Waits for the reply; throws NetworkError when no HTTP answer came.
+    static QCoro::Task<Reply> _finish(QNetworkReply *reply);
+    QCoro::Task<> _forgetRefusedToken(const QNetworkReply &reply, const std::optional<QString> &sentToken);
+    static JsonDocument _decode(QNetworkReply &reply);
     static QString _errorMessage(int status, const JsonDocument &json);
     QCoro::Task<> _adoptLegacyTokens();
 
@@ -64,6 +96,8 @@ private:
     QNetworkAccessManager *m_client;
     SecureStore *m_store;
     QString m_apiBase;
+    QUrl m_origin;
     std::optional<QString> m_accessToken;
     std::optional<QString> m_refreshToken;
+    int m_transferTimeout = 30000;
 };

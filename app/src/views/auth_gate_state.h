@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+// The work the gate runs once, after its first frame has been drawn: the update check (and,
+// with reminders, the notification permission request). Lives inside the gate, so it goes away
+// with it; every step checks that it is still there before going on.
+class AuthGateState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *gate READ gate WRITE setGate NOTIFY gateChanged)
+
+public:
+    explicit AuthGateState(QObject *parent = nullptr) : QObject(parent) { }
+
+    QQuickItem *gate() const { return m_gate; }
+    void setGate(QQuickItem *gate);
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void gateChanged();
+    // Emitted when the after-first-frame work has run to its end.
+    void afterFirstFrameDone();
+
+private:
+    void watchForFirstFrame();
+    QCoro::Task<> afterFirstFrame();
+
+    QPointer<QQuickItem> m_gate;
+    bool m_started = false;
+};

@@ -1,0 +1,251 @@
+#include "command_line.h"
+
+#include "accounts.h"
+#include "database.h"
+#include "demo_seed.h"
+#include "field_errors.h"
+#include "password_input.h"
+#include "server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace kelvory::server {
+
+namespace {
+
+constexpr int failed = 1;
+constexpr int usageError = 2;
+
+const char *const usage = "Usage: kelvory-server <command> [options]\n"
+                          "\n"
+                          "Commands:\n"
+                          "  serve [--listen ADDR:PORT] [--db PATH] [--no-signup]\n"
+                          "                    run the service (default 127.0.0.1:8080)\n"
+                          "  adduser --email E --username U [--name N] [--db PATH]\n"
+                          "                    create an account; the password is read from standard input\n"
+                          "  seed-demo [--password P] [--db PATH]\n"
+                          "                    create the demo account, or reset its password\n"
+                          "\n"
+                          "Run `kelvory-server <command> --help` for the options of one command.\n";
+
+void printLine(std::FILE *stream, const QString &text)
+{
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+}
+
+void printError(const QString &text)
+{
+    printLine(stderr, QStringLiteral("kelvory-server: ") + text);
+}
+
+const QCommandLineOption dbOption(
+    QStringLiteral("db"), QStringLiteral("Database file (created if missing)."), QStringLiteral("path"));
+
+// Parses the options that follow the command. Returns false after printing help or an error;
+// `status` then holds the exit status.
+bool parseOptions(QCommandLineParser &parser, const QStringList &arguments, int &status)
+{
+    parser.addHelpOption();
+    parser.addOption(dbOption);
+    if (!parser.parse(arguments)) {
+        printError(parser.errorText());
+        status = usageError;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        status = 0;
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        printError(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+        status = usageError;
+        return false;
+    }
+    return true;
+}
+
+// The file named by --db, or the default under the user's data folder (created when missing).
+QString databasePath(const QCommandLineParser &parser)
+{
+    if (parser.isSet(dbOption))
+        return parser.value(dbOption);
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kelvory-server");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/kelvory.sqlite");
+}
+
+// Reads "ADDR:PORT", with an IPv6 address in brackets ("[::1]:8080").
+bool parseListenAddress(const QString &text, QHostAddress &address, quint16 &port)
+{
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    QString host = text.left(colon);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    bool isNumber = false;
+    const uint number = text.mid(colon + 1).toUInt(&isNumber);
+    if (!isNumber || number > 65535 || !address.setAddress(host))
+        return false;
+    port = static_cast<quint16>(number);
+    return true;
+}
+
+std::unique_ptr<Database> openDatabase(const QCommandLineParser &parser)
+{
+    try {
+        return Database::open(databasePath(parser));
+    } catch (const std::exception &error) {
+        printError(QString::fromUtf8(error.what()));
+        return nullptr;
+    }
+}
+
+int serve(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption listenOption(QStringLiteral("listen"),
+        QStringLiteral("Address and port to listen on (default 127.0.0.1:8080)."), QStringLiteral("addr:port"),
+        QStringLiteral("127.0.0.1:8080"));
+    const QCommandLineOption noSignupOption(
+        QStringLiteral("no-signup"), QStringLiteral("Do not offer the account creation page."));
+    parser.addOptions({ listenOption, noSignupOption });
+    int status = 0;
+    if (!parseOptions(parser, arguments, status))
+        return status;
+
+    QHostAddress address;
+    quint16 port = 0;
+    if (!parseListenAddress(parser.value(listenOption), address, port)) {
+        printError(QStringLiteral("--listen expects ADDR:PORT, not \"%1\"").arg(parser.value(listenOption)));
+        return usageError;
+    }
+    const std::unique_ptr<Database> db = openDatabase(parser);
+    if (!db)
+        return failed;
+
+    ServerOptions options;
+    options.signupPage = !parser.isSet(noSignupOption);
+    Server server(*db, options);
+    const quint16 bound = server.listen(address, port);
+    if (bound == 0) {
+        printError(QStringLiteral("cannot listen on %1: %2").arg(parser.value(listenOption), server.listenError()));
+        return failed;
+    }
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+        ? QStringLiteral("[%1]").arg(address.toString())
+        : address.toString();
+    printLine(
+        stdout, QStringLiteral("kelvory-server: serving http://%1:%2/ from %3").arg(host).arg(bound).arg(db->path()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+int addUser(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption emailOption(
+        QStringLiteral("email"), QStringLiteral("E-mail address."), QStringLiteral("email"));
+    const QCommandLineOption usernameOption(
+        QStringLiteral("username"), QStringLiteral("User name."), QStringLiteral("username"));
+    const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Full name."), QStringLiteral("name"));
+    parser.addOptions({ emailOption, usernameOption, nameOption });
+    int status = 0;
+    if (!parseOptions(parser, arguments, status))
+        return status;
+    if (!parser.isSet(emailOption) || !parser.isSet(usernameOption)) {
+        printError(QStringLiteral("adduser needs --email and --username"));
+        return usageError;
+    }
+
+    const std::optional<QString> password = readPasswordLine();
+    if (!password) {
+        printError(QStringLiteral("no password on standard input"));
+        return failed;
+    }
+    const std::unique_ptr<Database> db = openDatabase(parser);
+    if (!db)
+        return failed;
+    try {
+        const qint64 id = createUser(
+            *db, parser.value(emailOption), parser.value(usernameOption), parser.value(nameOption), *password);
+        printLine(
+            stdout, QStringLiteral("Created account %1 (id %2).").arg(parser.value(usernameOption).trimmed()).arg(id));
+    } catch (const ValidationError &error) {
+        for (const QString &line : error.errors().lines())
+            printError(line);
+        return failed;
+    }
+    return 0;
+}
+
+int seedDemoAccount(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption passwordOption(QStringLiteral("password"),
+        QStringLiteral("Password of the demo account (default %1).").arg(QString::fromLatin1(defaultDemoPassword)),
+        QStringLiteral("password"));
+    parser.addOption(passwordOption);
+    int status = 0;
+    if (!parseOptions(parser, arguments, status))
+        return status;
+    const std::unique_ptr<Database> db = openDatabase(parser);
+    if (!db)
+        return failed;
+
+    const bool ownPassword = parser.isSet(passwordOption);
+    try {
+        seedDemo(*db, ownPassword ? parser.value(passwordOption) : QString::fromLatin1(defaultDemoPassword));
+    } catch (const ValidationError &error) {
+        for (const QString &line : error.errors().lines())
+            printError(line);
+        return failed;
+    }
+    // Only the published default is shown; a password chosen with --password is not echoed.
+    printLine(stdout, QStringLiteral("Login: %1").arg(QString::fromLatin1(demoEmail)));
+    printLine(stdout,
+        ownPassword ? QStringLiteral("Password: the one given with --password")
+                    : QStringLiteral("Password: %1").arg(QString::fromLatin1(defaultDemoPassword)));
+    return 0;
+}
+
+} // namespace
+
+int runCommandLine(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kelvory-server"));
+    QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
+        std::fputs(usage, stderr);
+        return usageError;
+    }
+    const QString command = arguments.takeAt(1);
+    try {
+        if (command == QLatin1String("serve"))
+            return serve(arguments);
+        if (command == QLatin1String("adduser"))
+            return addUser(arguments);
+        if (command == QLatin1String("seed-demo"))
+            return seedDemoAccount(arguments);
+    } catch (const std::exception &error) {
+        printError(QString::fromUtf8(error.what()));
+        return failed;
+    }
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    printError(QStringLiteral("unknown command \"%1\"").arg(command));
+    std::fputs(usage, stderr);
+    return usageError;
+}
+
+} // namespace kelvory::server

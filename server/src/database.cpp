@@ -1,0 +1,75 @@
+#include "database.h"
+
+#include "migrations.h"
+
+#include <QSqlError>
+
+#include <atomic>
+
+namespace kelvory::server {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter { 0 };
+    return QStringLiteral("kelvory-server-%1").arg(++counter);
+}
+
+} // namespace
+
+Database::Database(QString path, QString connectionName) :
+    m_path(std::move(path)),
+    m_connectionName(std::move(connectionName)),
+    m_connection(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName))
+{
+}
+
+Database::~Database()
+{
+    m_connection.close();
+    m_connection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+std::unique_ptr<Database> Database::open(const QString &path)
+{
+    std::unique_ptr<Database> db(new Database(path, nextConnectionName()));
+    db->m_connection.setDatabaseName(path);
+    // Several server processes may share one file: wait for a writer instead of failing at once.
+    db->m_connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db->m_connection.open()) {
+        throw std::runtime_error(
+            QStringLiteral("cannot open database %1: %2").arg(path, db->m_connection.lastError().text()).toStdString());
+    }
+    try {
+        db->useWriteAheadLog();
+        db->run(QStringLiteral("PRAGMA foreign_keys = ON"));
+        migrate(*db);
+    } catch (const std::exception &error) {
+        throw std::runtime_error(
+            QStringLiteral("cannot use database %1: %2").arg(path, QString::fromUtf8(error.what())).toStdString());
+    }
+    return db;
+}
+
+void Database::useWriteAheadLog() const
+{
+    QSqlQuery mode = run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!mode.next() || mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        throw DatabaseError("the file does not support write-ahead logging");
+}
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(m_connection);
+    if (!query.prepare(sql))
+        throw DatabaseError(query.lastError().text().toStdString());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DatabaseError(query.lastError().text().toStdString());
+    return query;
+}
+
+} // namespace kelvory::server

@@ -1,0 +1,136 @@
+// The kelvory-server program, run as a person runs it.
+
+#include "database.h"
+#include "passwords.h"
+#include "users.h"
+
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runServer(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(KELVORY_SERVER_BINARY), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return Run { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+} // namespace
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString dbPath() const { return m_dir.filePath(QStringLiteral("cli.sqlite")); }
+
+private Q_SLOTS:
+    void serveFailsAtOnceWithOneLine_data()
+    {
+        QTest::addColumn<bool>("portTaken");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("port in use") << true << QString() << QByteArray("cannot listen on 127.0.0.1:");
+        QTest::newRow("unopenable database")
+            << false << "/no/such/folder/x.sqlite" << QByteArray("cannot open database /no/such/folder/x.sqlite");
+    }
+
+    void serveFailsAtOnceWithOneLine()
+    {
+        QFETCH(bool, portTaken);
+        QFETCH(QString, database);
+        QFETCH(QByteArray, message);
+        QTcpServer occupant;
+        QVERIFY(occupant.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = portTaken ? occupant.serverPort() : 0;
+        const Run run
+            = runServer({ QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                QStringLiteral("--db"), database.isEmpty() ? dbPath() : database });
+        QVERIFY(run.exitCode > 0);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.startsWith("kelvory-server: " + message), run.err.constData());
+    }
+
+    void addUserReadsPasswordFromInput()
+    {
+        const QStringList arguments { QStringLiteral("adduser"), QStringLiteral("--email"),
+            QStringLiteral("kim@example.com"), QStringLiteral("--username"), QStringLiteral("kim"),
+            QStringLiteral("--db"), dbPath() };
+        const Run created = runServer(arguments, "two words+\nnext line\n");
+        QCOMPARE(created.exitCode, 0);
+        QVERIFY(!created.out.contains("two words") && !created.err.contains("two words"));
+
+        const Run again = runServer(arguments, "another password\n");
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.err.contains("email: This email is already in use."), again.err.constData());
+        QVERIFY2(again.err.contains("username: This username is already taken."), again.err.constData());
+
+        const Run tooShort
+            = runServer({ QStringLiteral("adduser"), QStringLiteral("--email"), QStringLiteral("lee@example.com"),
+                            QStringLiteral("--username"), QStringLiteral("lee"), QStringLiteral("--db"), dbPath() },
+                "seven77\n");
+        QCOMPARE(tooShort.exitCode, 1);
+        QVERIFY(!tooShort.err.contains("seven77"));
+
+        const auto db = kelvory::server::Database::open(dbPath());
+        const auto kim = kelvory::server::findUserByLogin(*db, QStringLiteral("KIM@example.com"));
+        QVERIFY(kim);
+        QCOMPARE(kim->name, QString());
+        QVERIFY(kelvory::server::verifyPassword(kim->passwordHash, QStringLiteral("two words+")));
+        QVERIFY(!kelvory::server::findUserByLogin(*db, QStringLiteral("lee")));
+    }
+
+    void seedDemoPrintsLoginAndIsRepeatable()
+    {
+        const QStringList arguments { QStringLiteral("seed-demo"), QStringLiteral("--db"), dbPath() };
+        for (int round = 0; round < 2; ++round) {
+            const Run run = runServer(arguments);
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, QByteArray("Login: demo@example.com\nPassword: kelvory-demo\n"));
+        }
+        const Run own
+            = runServer(arguments + QStringList { QStringLiteral("--password"), QStringLiteral("my own secret") });
+        QCOMPARE(own.exitCode, 0);
+        QVERIFY(!own.out.contains("my own secret"));
+    }
+
+    void refusesUsageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no command") << QStringList {};
+        QTest::newRow("unknown command") << QStringList { QStringLiteral("launch") };
+        QTest::newRow("adduser without e-mail")
+            << QStringList { QStringLiteral("adduser"), QStringLiteral("--username"), QStringLiteral("x") };
+        QTest::newRow("bad listen address")
+            << QStringList { QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("8080") };
+        QTest::newRow("unknown option") << QStringList { QStringLiteral("serve"), QStringLiteral("--port"),
+            QStringLiteral("1") };
+    }
+
+    void refusesUsageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QCOMPARE(runServer(arguments).exitCode, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "test_command_line.moc"
