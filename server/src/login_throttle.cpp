@@ -9,8 +9,9 @@
 
 namespace kelvory::server {
 
-LoginThrottle::LoginThrottle(const Database &db, int maxFailures, std::chrono::seconds window) :
-    m_db(db), m_maxFailures(maxFailures), m_window(window)
+LoginThrottle::LoginThrottle(
+    const Database &db, int maxFailures, std::chrono::seconds window, std::function<QDateTime()> now) :
+    m_db(db), m_maxFailures(maxFailures), m_window(window), m_now(std::move(now))
 {
 }
 
@@ -32,7 +33,7 @@ QString LoginThrottle::addressSubject(const QHostAddress &address)
 
 std::optional<std::chrono::seconds> LoginThrottle::retryAfter(const QStringList &subjects) const
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_now().toMSecsSinceEpoch();
     const qint64 windowStart = now - m_window.count();
     qint64 retryAt = 0;
     for (const QString &subject : subjects) {
@@ -56,7 +57,7 @@ std::optional<std::chrono::seconds> LoginThrottle::retryAfter(const QStringList 
 
 void LoginThrottle::recordFailure(const QStringList &subjects) const
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_now().toMSecsSinceEpoch();
     m_db.run(QStringLiteral("DELETE FROM login_failures WHERE failed_at <= ?"), { now - m_window.count() });
     for (const QString &subject : subjects)
         m_db.run(QStringLiteral("INSERT INTO login_failures (subject, failed_at) VALUES (?, ?)"), { subject, now });

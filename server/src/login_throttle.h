@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace kelvory::server {
@@ -16,7 +18,7 @@ class Database;
 class LoginThrottle
 {
 public:
-    LoginThrottle(const Database &db, int maxFailures, std::chrono::seconds window);
+    LoginThrottle(const Database &db, int maxFailures, std::chrono::seconds window, std::function<QDateTime()> now);
 
     static QString accountSubject(qint64 userId);
     // A login that names no account is counted under a hash of its case-folded text, so it is
@@ -35,6 +37,7 @@ private:
     const Database &m_db;
     int m_maxFailures;
     std::chrono::milliseconds m_window;
+    std::function<QDateTime()> m_now;
 };
 
 // "Too many failed sign-in attempts. Try again in N minutes." with N rounded up.

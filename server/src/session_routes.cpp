@@ -65,7 +65,7 @@ QHttpServerResponse signIn(const Database &db, const ServerOptions &options, con
                                       : LoginThrottle::unknownLoginSubject(form.login),
         LoginThrottle::addressSubject(clientAddress(request.http)) };
 
-    const LoginThrottle throttle(db, options.maxFailures, options.throttleWindow);
+    const LoginThrottle throttle(db, options.maxFailures, options.throttleWindow, options.now);
     if (const auto wait = throttle.retryAfter(subjects)) {
         throw HttpError(StatusCode::TooManyRequests, throttledMessage(*wait))
             .withHeader("Retry-After", QByteArray::number(static_cast<qint64>(wait->count())));

@@ -7,7 +7,6 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include <thread>
 
 using kelvory::server::ServerOptions;
 using Json = nlohmann::ordered_json;
@@ -213,7 +212,10 @@ private Q_SLOTS:
 
     void throttleEndsWithItsWindow()
     {
-        ServiceFixture service(lowLimits(std::chrono::seconds(2)));
+        auto now = std::make_shared<QDateTime>(QDateTime::currentDateTimeUtc());
+        ServerOptions options = lowLimits(std::chrono::minutes(1));
+        options.now = [now] { return *now; };
+        ServiceFixture service(options);
         service.addUser(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(service.signIn(QStringLiteral("ann"), QStringLiteral("bad guess")), QString());
@@ -222,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(locked.status, 429);
         QCOMPARE(locked.body, QByteArray(R"({"detail":"Too many failed sign-in attempts. Try again in 1 minute."})"));
 
-        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        *now = now->addSecs(61);
         QVERIFY(!service.signIn(QStringLiteral("ann")).isEmpty());
     }
 
