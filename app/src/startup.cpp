@@ -43,6 +43,9 @@ std::unique_ptr<KelvoryRuntime> startKelvory()
     runtime->m_app = std::make_unique<KelvoryApp>(runtime->m_api.get(), runtime->m_settings.get());
 
     runtime->m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The QML module is compiled into the binary; Qt 6.4 does not look for modules in the
+    // resources by default, so without this the module's files are found only next to a build.
+    runtime->m_engine->addImportPath(QStringLiteral("qrc:/"));
     runtime->m_engine->load(QUrl(QStringLiteral("qrc:/Kelvory/qml/Main.qml")));
     if (!runtime->window())
         return nullptr;
