@@ -13,30 +13,19 @@ Item {
         gate: gate
     }
 
+    // Restoring the stored session: an empty page with a spinner in its centre.
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: gate.status === AuthStatus.Unknown
+        running: visible
+    }
+
+    // Only the screen on show is compiled and built, so the first frame does not wait for
+    // the other screen's code.
     Loader {
         anchors.fill: parent
-        sourceComponent: gate.status === AuthStatus.Authenticated ? taskList
-                       : gate.status === AuthStatus.Unauthenticated ? signIn
-                       : restoring
-    }
-
-    Component {
-        id: restoring
-        Item {
-            BusyIndicator {
-                anchors.centerIn: parent
-                running: true
-            }
-        }
-    }
-
-    Component {
-        id: signIn
-        LoginScreen {}
-    }
-
-    Component {
-        id: taskList
-        TodoListScreen {}
+        source: gate.status === AuthStatus.Authenticated ? "screens/TodoListScreen.qml"
+              : gate.status === AuthStatus.Unauthenticated ? "screens/LoginScreen.qml"
+              : ""
     }
 }
