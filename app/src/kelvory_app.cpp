@@ -4,6 +4,7 @@
 #include "palette_context.h"
 #include "providers/auth_provider.h"
 #include "providers/settings_provider.h"
+#include "providers/todo_provider.h"
 #include "services/api_client.h"
 
 #include <QQmlEngine>
@@ -16,7 +17,8 @@ KelvoryApp *s_instance = nullptr;
 
 KelvoryApp::KelvoryApp(ApiClient *api, SettingsService *settingsService, QObject *parent)
     : QObject(parent), m_api(api), m_auth(new AuthProvider(api, this)),
-      m_settings(new SettingsProvider(settingsService, this))
+      m_settings(new SettingsProvider(settingsService, this)),
+      m_todos(new TodoProvider(api, settingsService, this))
 {
     Q_ASSERT(!s_instance);
     s_instance = this;

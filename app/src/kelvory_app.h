@@ -9,6 +9,7 @@ class QJSEngine;
 class QQmlEngine;
 class SettingsProvider;
 class SettingsService;
+class TodoProvider;
 
 // The application root: holds the run's ApiClient and the long-lived state objects that every
 // screen observes. Exactly one exists while the application runs; QML reaches it as a singleton.
@@ -19,8 +20,10 @@ class KelvoryApp : public QObject
     QML_SINGLETON
     Q_MOC_INCLUDE("providers/auth_provider.h")
     Q_MOC_INCLUDE("providers/settings_provider.h")
+    Q_MOC_INCLUDE("providers/todo_provider.h")
     Q_PROPERTY(AuthProvider *auth READ auth CONSTANT)
     Q_PROPERTY(SettingsProvider *settings READ settings CONSTANT)
+    Q_PROPERTY(TodoProvider *todos READ todos CONSTANT)
     Q_PROPERTY(QString serviceAddress READ serviceAddress CONSTANT)
     Q_PROPERTY(QString exampleEmail READ exampleEmail CONSTANT)
 
@@ -34,6 +37,7 @@ public:
     ApiClient *api() const { return m_api; }
     AuthProvider *auth() const { return m_auth; }
     SettingsProvider *settings() const { return m_settings; }
+    TodoProvider *todos() const { return m_todos; }
     QString serviceAddress() const;
     QString exampleEmail() const;
 
@@ -41,4 +45,5 @@ private:
     ApiClient *m_api;
     AuthProvider *m_auth;
     SettingsProvider *m_settings;
+    TodoProvider *m_todos;
 };

@@ -1,15 +1,23 @@
 #include "command_line.h"
 
 #include "accounts.h"
+#include "calendar_feeds.h"
+#include "calendar_import.h"
 #include "database.h"
 #include "demo_seed.h"
+#include "feed_download.h"
+#include "feed_refresher.h"
+#include "feed_settings.h"
 #include "field_errors.h"
 #include "password_input.h"
 #include "server.h"
+#include "users.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -29,7 +37,11 @@ const char *const usage = "Usage: kelvory-server <command> [options]\n"
                           "  adduser --email E --username U [--name N] [--db PATH]\n"
                           "                    create an account; the password is read from standard input\n"
                           "  seed-demo [--password P] [--db PATH]\n"
-                          "                    create the demo account, or reset its password\n"
+                          "                    create the demo accounts (or reset the demo password) and\n"
+                          "                    fill them afresh with example data relative to today\n"
+                          "  add-feed --user U --name N [--colour #rrggbb] (--file F.ics | --url URL) [--db PATH]\n"
+                          "                    add a calendar feed to an account; a URL feed is fetched\n"
+                          "                    again every 30 minutes while the service runs\n"
                           "\n"
                           "Run `kelvory-server <command> --help` for the options of one command.\n";
 
@@ -134,6 +146,7 @@ int serve(const QStringList &arguments)
     ServerOptions options;
     options.signupPage = !parser.isSet(noSignupOption);
     Server server(*db, options);
+    FeedRefresher refresher(*db, feedRefreshInterval);
     const quint16 bound = server.listen(address, port);
     if (bound == 0) {
         printError(QStringLiteral("cannot listen on %1: %2").arg(parser.value(listenOption), server.listenError()));
@@ -145,6 +158,7 @@ int serve(const QStringList &arguments)
     printLine(
         stdout, QStringLiteral("kelvory-server: serving http://%1:%2/ from %3").arg(host).arg(bound).arg(db->path()));
     std::fflush(stdout);
+    refresher.start();
     return QCoreApplication::exec();
 }
 
@@ -216,6 +230,94 @@ int seedDemoAccount(const QStringList &arguments)
     return 0;
 }
 
+std::optional<QString> optionalValue(const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
+}
+
+// Stores a new feed from iCalendar text; `source` names where the text came from in a refusal.
+int storeFeed(const Database &db, const UserRecord &user, const FeedSettings &settings, const QByteArray &ics,
+    const QString &source)
+{
+    try {
+        const AddedFeed added = addCalendarFeed(db, user.id, settings, ics);
+        printLine(stdout,
+            QStringLiteral("Added calendar feed \"%1\" (id %2) with %3 events for %4.")
+                .arg(settings.name)
+                .arg(added.id)
+                .arg(added.eventCount)
+                .arg(user.username));
+        return 0;
+    } catch (const CalendarFormatError &) {
+        printError(QStringLiteral("%1 is not an iCalendar file").arg(source));
+    } catch (const std::exception &error) {
+        printError(QString::fromUtf8(error.what()));
+    }
+    return failed;
+}
+
+int addFeed(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption userOption(
+        QStringLiteral("user"), QStringLiteral("User name or e-mail address of the account."), QStringLiteral("user"));
+    const QCommandLineOption nameOption(
+        QStringLiteral("name"), QStringLiteral("Name of the feed."), QStringLiteral("name"));
+    const QCommandLineOption colourOption(
+        QStringLiteral("colour"), QStringLiteral("Colour of its events, as #rrggbb."), QStringLiteral("colour"));
+    const QCommandLineOption fileOption(
+        QStringLiteral("file"), QStringLiteral("iCalendar file, imported once."), QStringLiteral("path"));
+    const QCommandLineOption urlOption(QStringLiteral("url"),
+        QStringLiteral("http or https address of the calendar, fetched again while the service runs."),
+        QStringLiteral("url"));
+    parser.addOptions({ userOption, nameOption, colourOption, fileOption, urlOption });
+    int status = 0;
+    if (!parseOptions(parser, arguments, status))
+        return status;
+    if (!parser.isSet(userOption) || !parser.isSet(nameOption) || parser.isSet(fileOption) == parser.isSet(urlOption)) {
+        printError(QStringLiteral("add-feed needs --user, --name and one of --file and --url"));
+        return usageError;
+    }
+
+    FeedSettings settings;
+    try {
+        settings = checkedFeedSettings(
+            parser.value(nameOption), optionalValue(parser, colourOption), optionalValue(parser, urlOption));
+    } catch (const ValidationError &error) {
+        for (const QString &line : error.errors().lines())
+            printError(line);
+        return failed;
+    }
+    const std::unique_ptr<Database> db = openDatabase(parser);
+    if (!db)
+        return failed;
+    const std::optional<UserRecord> user = findUserByLogin(*db, parser.value(userOption));
+    if (!user) {
+        printError(QStringLiteral("no account \"%1\"").arg(parser.value(userOption)));
+        return failed;
+    }
+
+    if (parser.isSet(fileOption)) {
+        QFile file(parser.value(fileOption));
+        if (!file.open(QIODevice::ReadOnly)) {
+            printError(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            return failed;
+        }
+        return storeFeed(*db, *user, settings, file.readAll(), file.fileName());
+    }
+    // The address is not printed: it may carry the calendar's private key.
+    QNetworkAccessManager network;
+    downloadFeed(network, *settings.url, [&](const FeedDownloadResult &result) {
+        if (!result.body) {
+            printError(QStringLiteral("cannot fetch the calendar: %1").arg(result.error));
+            QCoreApplication::exit(failed);
+            return;
+        }
+        QCoreApplication::exit(storeFeed(*db, *user, settings, *result.body, QStringLiteral("the calendar at --url")));
+    });
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int runCommandLine(int argc, char *argv[])
@@ -235,6 +337,8 @@ int runCommandLine(int argc, char *argv[])
             return addUser(arguments);
         if (command == QLatin1String("seed-demo"))
             return seedDemoAccount(arguments);
+        if (command == QLatin1String("add-feed"))
+            return addFeed(arguments);
     } catch (const std::exception &error) {
         printError(QString::fromUtf8(error.what()));
         return failed;

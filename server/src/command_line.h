@@ -2,7 +2,7 @@
 
 namespace kelvory::server {
 
-// The kelvory-server program: `serve`, `adduser` and `seed-demo`. Returns the exit status:
+// The kelvory-server program: `serve`, `adduser`, `seed-demo` and `add-feed`. Returns the exit status:
 // 0 on success, 1 when the work failed, 2 on a usage error.
 int runCommandLine(int argc, char *argv[]);
 

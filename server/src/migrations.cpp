@@ -1,6 +1,8 @@
 #include "migrations.h"
 
+#include "calendar_feed_schema.h"
 #include "database.h"
+#include "task_data_schema.h"
 #include "write_transaction.h"
 
 #include <QStringList>
@@ -42,6 +44,8 @@ const std::vector<QStringList> &steps()
                            " failed_at BIGINT NOT NULL)"),
             QStringLiteral("CREATE INDEX login_failures_subject ON login_failures (subject, failed_at)"),
         },
+        taskDataSchema(),
+        calendarFeedSchema(),
     };
     return table;
 }

@@ -1,8 +1,10 @@
 #include "server.h"
 
+#include "calendar_routes.h"
 #include "profile_routes.h"
 #include "session_routes.h"
 #include "signup_page.h"
+#include "task_data_routes.h"
 
 #include <QTcpServer>
 
@@ -12,6 +14,8 @@ Server::Server(Database &db, ServerOptions options, QObject *parent) : QObject(p
 {
     addSessionRoutes(m_router, m_db, m_options);
     addProfileRoutes(m_router, m_db);
+    addTaskDataRoutes(m_router, m_db, m_options);
+    addCalendarRoutes(m_router, m_db);
     if (m_options.signupPage)
         addSignupPage(m_router, m_db);
 

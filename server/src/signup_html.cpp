@@ -96,6 +96,9 @@ QString signupFormHtml(const SignupValues &values, const FieldErrors &errors)
                          "<form method=\"post\" action=\"/\">\n");
     for (const Field &field : fields)
         body += fieldHtml(field, errors);
+    if (!values.invite.isEmpty())
+        body += QStringLiteral("<input type=\"hidden\" name=\"invite\" value=\"%1\">\n")
+                    .arg(values.invite.toHtmlEscaped());
     body += QStringLiteral("<button type=\"submit\">Create account</button>\n</form>\n");
     return page(QStringLiteral("Create your Kelvory account"), body);
 }

@@ -12,6 +12,8 @@ struct SignupValues
     QString email;
     QString username;
     QString name;
+    // The invite token of a waiting share the new account takes over, carried in a hidden field.
+    QString invite;
 };
 
 // The sign-up page with the form, filled with `values` and showing `errors` under their fields.

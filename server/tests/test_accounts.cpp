@@ -145,7 +145,8 @@ private Q_SLOTS:
                 R"({"id":1,"email":"demo@example.com","username":"demo","name":"Demo Person","week_starts_on":0,"show_weekend":true})"));
 
         QCOMPARE(kelvory::server::seedDemo(service.db(), QStringLiteral("another-pass")), id);
-        QCOMPARE(accountCount(service), 1);
+        // The demo person and the two people who share with them, each once.
+        QCOMPARE(accountCount(service), 3);
         QCOMPARE(service.send("GET", QStringLiteral("/api/auth/me/"), {}, token).status, 200);
         QVERIFY(service.signIn(QStringLiteral("demo"), QStringLiteral("kelvory-demo")).isEmpty());
         QVERIFY(!service.signIn(QStringLiteral("demo"), QStringLiteral("another-pass")).isEmpty());

@@ -7,7 +7,6 @@
 #include <QSqlQuery>
 #include <QTest>
 
-
 using kelvory::server::ServerOptions;
 using Json = nlohmann::ordered_json;
 

@@ -1,0 +1,378 @@
+#include "providers/todo_provider.h"
+
+#include "providers/task_list_listener.h"
+#include "services/api_exception.h"
+#include "services/settings_service.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kUnreachable = QStringLiteral("Could not reach the server. Check your connection.");
+
+// What a failed load shows: the service's own message, or the fixed wording for anything else
+// (no connection, a time-out, an answer that cannot be read).
+QString loadFailureMessage(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &error) {
+        return error.message();
+    } catch (...) {
+        return kUnreachable;
+    }
+}
+
+} // namespace
+
+TodoProvider::TodoProvider(ApiClient *api, SettingsService *settings, QObject *parent)
+    : QObject(parent), m_settings(settings), m_todoService(api), m_shareService(api),
+      m_visibleTodos(new TodoListModel(this)), m_categories(new CategoryListModel(this)),
+      m_invitations(new InvitationListModel(this)), m_events(new CalendarEventListModel(this))
+{
+}
+
+TodoProvider::~TodoProvider() = default;
+
+std::optional<Category> TodoProvider::activeCategory() const
+{
+    if (!m_categoryFilter)
+        return std::nullopt;
+    for (const Category &category : categories()) {
+        if (category.id() == *m_categoryFilter)
+            return category;
+    }
+    return std::nullopt;
+}
+
+void TodoProvider::addTaskListListener(TaskListListener *listener)
+{
+    m_listeners.append(listener);
+}
+
+QCoro::Task<> TodoProvider::load()
+{
+    QPointer<TodoProvider> self(this);
+    setLoading(true);
+    setError(std::nullopt);
+
+    // All three requests are in flight before the first answer is awaited.
+    auto todosRequest = m_todoService.fetchTodos(m_categoryFilter);
+    auto categoriesRequest = m_todoService.fetchCategories();
+    auto invitationsRequest = m_shareService.fetchInvitations();
+
+    std::optional<QList<Todo>> todos;
+    std::optional<QList<Category>> categories;
+    QList<Invitation> invitations;
+    std::exception_ptr failure;
+    try {
+        todos = co_await std::move(todosRequest);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        categories = co_await std::move(categoriesRequest);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    try {
+        invitations = co_await std::move(invitationsRequest);
+    } catch (...) {
+        // Invitations are extra: without them the load still succeeds, with none shown.
+    }
+    if (!self)
+        co_return;
+
+    if (failure)
+        setError(loadFailureMessage(failure));
+    else
+        applyLoaded(std::move(*todos), std::move(*categories), std::move(invitations));
+    setLoading(false);
+}
+
+void TodoProvider::applyLoaded(QList<Todo> todos, QList<Category> categories, QList<Invitation> invitations)
+{
+    setTodos(std::move(todos));
+    setCategories(categories);
+    m_invitations->setItems(invitations);
+    publish();
+}
+
+QCoro::Task<> TodoProvider::loadEvents(QDateTime from, QDateTime to)
+{
+    QPointer<TodoProvider> self(this);
+    QList<CalendarEvent> events;
+    try {
+        events = co_await m_todoService.fetchEvents(from.date(), to.date());
+    } catch (...) {
+        // The time views then show tasks alone; no message.
+    }
+    if (self)
+        m_events->setItems(events);
+}
+
+QCoro::Task<> TodoProvider::setCategoryFilter(std::optional<qint64> groupId)
+{
+    if (m_categoryFilter != groupId) {
+        const std::optional<Category> before = activeCategory();
+        m_categoryFilter = groupId;
+        Q_EMIT categoryFilterChanged();
+        if (activeCategory() != before)
+            Q_EMIT activeCategoryChanged();
+    }
+    co_await load();
+}
+
+QCoro::Task<> TodoProvider::toggle(Todo todo)
+{
+    if (!todo.canEdit())
+        co_return;
+    const bool completed = !todo.completed();
+    if (!replaceTodo(todo.copyWith(completed)))
+        co_return;
+
+    QPointer<TodoProvider> self(this);
+    std::optional<Todo> answer;
+    try {
+        TodoUpdate changes;
+        changes.completed = completed;
+        answer = co_await m_todoService.updateTodo(todo.id(), changes);
+    } catch (...) {
+        // The tick springs back without a message.
+    }
+    if (!self)
+        co_return;
+    // A load may have replaced the list meanwhile: write to the entry with this id as the list
+    // stands now, and nothing when the id is gone.
+    if (replaceTodo(answer.value_or(todo)) && answer)
+        publish();
+}
+
+QCoro::Task<> TodoProvider::reschedule(Todo todo, QDateTime due, std::optional<qint64> estimatedMinutes)
+{
+    if (!todo.canEdit())
+        co_return;
+    TodoUpdate changes;
+    changes.dueDate = due.date();
+    changes.dueTime = due.time().toString(QStringLiteral("HH:mm"));
+    changes.estimatedMinutes = estimatedMinutes;
+    QPointer<TodoProvider> self(this);
+    co_await m_todoService.updateTodo(todo.id(), changes);
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<> TodoProvider::addTodo(NewTodo values)
+{
+    QPointer<TodoProvider> self(this);
+    co_await m_todoService.createTodo(values);
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<> TodoProvider::editTodo(qint64 id, TodoUpdate changes)
+{
+    changes.completed.reset();
+    QPointer<TodoProvider> self(this);
+    co_await m_todoService.updateTodo(id, changes);
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<> TodoProvider::deleteTodo(qint64 id)
+{
+    QList<Todo> remaining = m_todos;
+    remaining.removeIf([id](const Todo &todo) { return todo.id() == id; });
+    setTodos(std::move(remaining));
+    QPointer<TodoProvider> self(this);
+    co_await m_todoService.deleteTodo(id);
+    if (self)
+        publish();
+}
+
+QCoro::Task<> TodoProvider::addCategory(QString name, QString color, std::optional<qint64> parent)
+{
+    QPointer<TodoProvider> self(this);
+    co_await m_todoService.createCategory(std::move(name), std::move(color), parent);
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<> TodoProvider::attach(qint64 todoId, QString fileName, QByteArray bytes)
+{
+    QPointer<TodoProvider> self(this);
+    co_await m_todoService.attach(todoId, std::move(bytes), std::move(fileName));
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<> TodoProvider::removeAttachment(qint64 attachmentId)
+{
+    QPointer<TodoProvider> self(this);
+    co_await m_todoService.removeAttachment(attachmentId);
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<QByteArray> TodoProvider::downloadAttachment(Attachment attachment)
+{
+    co_return co_await m_todoService.downloadAttachment(std::move(attachment));
+}
+
+QCoro::Task<> TodoProvider::acceptInvitation(Invitation invitation)
+{
+    QList<Invitation> remaining = invitations();
+    remaining.removeIf([&invitation](const Invitation &other) { return other.id() == invitation.id(); });
+    m_invitations->setItems(remaining);
+    QPointer<TodoProvider> self(this);
+    co_await m_shareService.acceptInvitation(invitation.id());
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<> TodoProvider::declineInvitation(Invitation invitation)
+{
+    QList<Invitation> remaining = invitations();
+    remaining.removeIf([&invitation](const Invitation &other) { return other.id() == invitation.id(); });
+    m_invitations->setItems(remaining);
+    co_await m_shareService.declineInvitation(invitation.id());
+}
+
+void TodoProvider::setFilter(TodoFilter::Value filter)
+{
+    if (m_filter == filter)
+        return;
+    m_filter = filter;
+    Q_EMIT filterChanged();
+    refreshVisible();
+}
+
+void TodoProvider::loadCollapsedGroups()
+{
+    std::set<qint64> groups;
+    for (const int id : m_settings->collapsedGroups())
+        groups.insert(id);
+    if (groups == m_collapsedGroups)
+        return;
+    m_collapsedGroups = std::move(groups);
+    Q_EMIT collapsedGroupsChanged();
+}
+
+void TodoProvider::toggleGroupExpanded(qint64 groupId)
+{
+    if (!m_collapsedGroups.erase(groupId))
+        m_collapsedGroups.insert(groupId);
+    Q_EMIT collapsedGroupsChanged();
+    std::set<int> stored;
+    for (const qint64 id : m_collapsedGroups)
+        stored.insert(int(id));
+    m_settings->setCollapsedGroups(stored);
+}
+
+bool TodoProvider::isGroupCollapsed(qint64 groupId) const
+{
+    return m_collapsedGroups.contains(groupId);
+}
+
+void TodoProvider::requestLoad()
+{
+    load();
+}
+
+void TodoProvider::requestEvents(const QDateTime &from, const QDateTime &to)
+{
+    loadEvents(from, to);
+}
+
+void TodoProvider::requestCategoryFilter(const QVariant &groupId)
+{
+    if (groupId.isNull())
+        setCategoryFilter(std::nullopt);
+    else
+        setCategoryFilter(groupId.toLongLong());
+}
+
+void TodoProvider::requestToggle(const Todo &todo)
+{
+    toggle(todo);
+}
+
+void TodoProvider::setTodos(QList<Todo> todos)
+{
+    // An equal list changes nothing; the visible list is still refreshed, since "today" moves
+    // on at midnight.
+    if (todos != m_todos) {
+        m_todos = std::move(todos);
+        Q_EMIT todosChanged();
+        refreshCounts();
+    }
+    refreshVisible();
+}
+
+void TodoProvider::refreshVisible()
+{
+    m_visibleTodos->setItems(TodoFilter::apply(m_filter, m_todos, QDateTime::currentDateTime()));
+}
+
+void TodoProvider::refreshCounts()
+{
+    const int done = int(std::count_if(m_todos.cbegin(), m_todos.cend(), [](const Todo &todo) { return todo.completed(); }));
+    const int open = int(m_todos.size()) - done;
+    if (done == m_doneCount && open == m_openCount)
+        return;
+    m_doneCount = done;
+    m_openCount = open;
+    Q_EMIT countsChanged();
+}
+
+void TodoProvider::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged();
+}
+
+void TodoProvider::setError(std::optional<QString> error)
+{
+    if (m_error == error)
+        return;
+    m_error = std::move(error);
+    Q_EMIT errorChanged();
+}
+
+void TodoProvider::setCategories(const QList<Category> &categories)
+{
+    const std::optional<Category> before = activeCategory();
+    m_categories->setItems(categories);
+    if (activeCategory() != before)
+        Q_EMIT activeCategoryChanged();
+}
+
+bool TodoProvider::replaceTodo(const Todo &todo)
+{
+    const auto found = std::find_if(m_todos.cbegin(), m_todos.cend(), [&todo](const Todo &other) { return other.id() == todo.id(); });
+    if (found == m_todos.cend())
+        return false;
+    QList<Todo> todos = m_todos;
+    todos[found - m_todos.cbegin()] = todo;
+    setTodos(std::move(todos));
+    return true;
+}
+
+void TodoProvider::publish()
+{
+    for (TaskListListener *listener : std::as_const(m_listeners))
+        listener->tasksPublished(m_todos);
+}
+
+QVariantList TodoProvider::qmlCollapsedGroups() const
+{
+    QVariantList groups;
+    for (const qint64 id : m_collapsedGroups)
+        groups.append(id);
+    return groups;
+}

@@ -1,0 +1,133 @@
+#include "attachment_routes.h"
+
+#include "access_rights.h"
+#include "attachment_files.h"
+#include "content_disposition.h"
+#include "database.h"
+#include "field_errors.h"
+#include "http_error.h"
+#include "multipart_upload.h"
+#include "size_label.h"
+#include "task_data.h"
+#include "task_listing.h"
+#include "write_transaction.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+
+namespace kelvory::server {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Room for the multipart framing around the file itself.
+constexpr qint64 framingAllowance = 64 * 1024;
+
+HttpError tooLarge(qint64 limit)
+{
+    return HttpError(StatusCode::PayloadTooLarge,
+        QStringLiteral("The file is too large. The largest file accepted is %1.").arg(sizeLabel(limit)));
+}
+
+void refuseFile(const QString &message)
+{
+    FieldErrors errors;
+    errors.add(QStringLiteral("file"), message);
+    throw ValidationError(std::move(errors));
+}
+
+// The sent type when it is a plain media type and says more than "some bytes"; else guessed from
+// the name and the bytes.
+QString contentTypeOf(const UploadedFile &file, const QString &name)
+{
+    static const QRegularExpression mediaType(QStringLiteral("^[a-z0-9!#$&^_.+-]+/[a-z0-9!#$&^_.+-]+$"));
+    const QString sent = QString::fromLatin1(file.contentType.split(';').first()).trimmed().toLower();
+    if (mediaType.match(sent).hasMatch() && sent != QLatin1String("application/octet-stream"))
+        return sent;
+    return QMimeDatabase().mimeTypeForFileNameAndData(name, file.bytes).name();
+}
+
+struct StoredAttachment
+{
+    qint64 taskId = 0;
+    QString name;
+    QString contentType;
+    QString storedName;
+};
+
+StoredAttachment findAttachment(const Database &db, qint64 attachmentId)
+{
+    QSqlQuery row
+        = db.run(QStringLiteral("SELECT todo_id, name, content_type, stored_name FROM attachments WHERE id = ?"),
+            { attachmentId });
+    if (!row.next())
+        throw HttpError(StatusCode::NotFound, QStringLiteral("Not found."));
+    return { row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString() };
+}
+
+QHttpServerResponse upload(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const qint64 taskId = request.ids.at(0);
+    const qint64 limit = context.options.attachmentLimit;
+    requireTaskAccess(context.db, caller.userId, taskId, Access::Write);
+    if (request.http.body().size() > limit + framingAllowance)
+        throw tooLarge(limit);
+    const std::optional<UploadedFile> file = multipartFile(request.http, "file");
+    if (!file)
+        refuseFile(QStringLiteral("No file was submitted."));
+    if (file->bytes.isEmpty())
+        refuseFile(QStringLiteral("The submitted file is empty."));
+    if (file->bytes.size() > limit)
+        throw tooLarge(limit);
+    const QString name = cleanFileName(file->fileName);
+
+    WriteTransaction transaction(context.db);
+    requireTaskAccess(context.db, caller.userId, taskId, Access::Write);
+    const qint64 attachmentId = addAttachment(context.db, taskId, name, contentTypeOf(*file, name), file->bytes);
+    const Json task
+        = taskList(context.db, TaskSelection { caller.userId, std::nullopt, taskId }, serviceAddress(request.http))
+              .front();
+    transaction.commit();
+    for (const Json &attachment : task.at("attachments")) {
+        if (attachment.at("id") == attachmentId)
+            return jsonAnswer(attachment, StatusCode::Created);
+    }
+    throw HttpError(StatusCode::InternalServerError, QStringLiteral("Internal server error."));
+}
+
+QHttpServerResponse download(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const StoredAttachment attachment = findAttachment(context.db, request.ids.at(0));
+    requireTaskAccess(context.db, caller.userId, attachment.taskId, Access::Read);
+    QFile file(attachmentFilePath(context.db, attachment.storedName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw HttpError(StatusCode::NotFound, QStringLiteral("The file is no longer stored."));
+    QHttpServerResponse answer(attachment.contentType.toLatin1(), file.readAll());
+    answer.addHeader(QByteArrayLiteral("Content-Disposition"), attachmentDisposition(attachment.name));
+    answer.addHeader(QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff"));
+    return answer;
+}
+
+QHttpServerResponse removeAttachment(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    WriteTransaction transaction(context.db);
+    const StoredAttachment attachment = findAttachment(context.db, request.ids.at(0));
+    requireTaskAccess(context.db, caller.userId, attachment.taskId, Access::Write);
+    context.db.run(QStringLiteral("DELETE FROM attachments WHERE id = ?"), { request.ids.at(0) });
+    transaction.commit();
+    removeAttachmentFiles(context.db, { attachment.storedName });
+    return QHttpServerResponse(StatusCode::NoContent);
+}
+
+} // namespace
+
+void addAttachmentRoutes(Router &router, TaskDataContextPtr context)
+{
+    router.add(Method::Post, QStringLiteral("/api/todos/<id>/attachments/"), withCaller(context, upload));
+    router.add(Method::Get, QStringLiteral("/api/attachments/<id>/download/"), withCaller(context, download));
+    router.add(Method::Delete, QStringLiteral("/api/attachments/<id>/"), withCaller(context, removeAttachment));
+}
+
+} // namespace kelvory::server

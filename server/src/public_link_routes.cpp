@@ -1,0 +1,195 @@
+#include "public_link_routes.h"
+
+#include "auto_complete.h"
+#include "database.h"
+#include "field_errors.h"
+#include "http_answers.h"
+#include "http_error.h"
+#include "http_request.h"
+#include "public_page_html.h"
+#include "share_records.h"
+#include "shared_item.h"
+#include "write_transaction.h"
+
+#include <QUrlQuery>
+
+namespace kelvory::server {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The owner's view of link `linkId`: the refusals of requireItemOwner, 404 for no such link.
+void requireLinkOwner(const Database &db, qint64 userId, qint64 linkId)
+{
+    QSqlQuery row = db.run(QStringLiteral("SELECT category_id, todo_id FROM public_links WHERE id = ?"), { linkId });
+    if (!row.next())
+        throw HttpError(StatusCode::NotFound, QStringLiteral("Not found."));
+    requireItemOwner(db, userId,
+        row.value(0).isNull() ? SharedItem { false, row.value(1).toLongLong() }
+                              : SharedItem { true, row.value(0).toLongLong() });
+}
+
+Json linkAnswer(const TaskDataContext &context, const RouteRequest &request, qint64 linkId)
+{
+    return publicLinkJson(context.db, context.keys, linkId, serviceAddress(request.http));
+}
+
+QHttpServerResponse listLinks(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const SharedItem item = itemFromQuery(request.http);
+    requireItemOwner(context.db, caller.userId, item);
+    QSqlQuery ids
+        = context.db.run(QStringLiteral("SELECT id FROM public_links WHERE %1 = ?").arg(item.column()), { item.id });
+    Json links = Json::array();
+    while (ids.next())
+        links.push_back(linkAnswer(context, request, ids.value(0).toLongLong()));
+    return jsonAnswer(links);
+}
+
+// An item has at most one link; asking again hands back the one it has.
+QHttpServerResponse publish(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const SharedItem item = itemFromBody(jsonObjectBody(request.http));
+    WriteTransaction transaction(context.db);
+    requireItemOwner(context.db, caller.userId, item);
+    QSqlQuery existing
+        = context.db.run(QStringLiteral("SELECT id FROM public_links WHERE %1 = ?").arg(item.column()), { item.id });
+    StatusCode status = StatusCode::Ok;
+    qint64 linkId = 0;
+    if (existing.next()) {
+        linkId = existing.value(0).toLongLong();
+    } else {
+        QSqlQuery inserted = context.db.run(
+            QStringLiteral("INSERT INTO public_links (owner_id, %1, created_at) VALUES (?, ?, ?) RETURNING id")
+                .arg(item.column()),
+            { caller.userId, item.id, QDateTime::currentMSecsSinceEpoch() });
+        inserted.next();
+        linkId = inserted.value(0).toLongLong();
+        inserted.finish();
+        status = StatusCode::Created;
+    }
+    const Json link = linkAnswer(context, request, linkId);
+    transaction.commit();
+    return jsonAnswer(link, status);
+}
+
+// A new address: the generation moves on, so the old signature no longer matches.
+QHttpServerResponse rotate(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const qint64 linkId = request.ids.at(0);
+    WriteTransaction transaction(context.db);
+    requireLinkOwner(context.db, caller.userId, linkId);
+    context.db.run(QStringLiteral("UPDATE public_links SET generation = generation + 1, view_count = 0,"
+                                  " last_viewed_at = NULL WHERE id = ?"),
+        { linkId });
+    const Json link = linkAnswer(context, request, linkId);
+    transaction.commit();
+    return jsonAnswer(link);
+}
+
+QHttpServerResponse changeLink(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const qint64 linkId = request.ids.at(0);
+    const Json body = jsonObjectBody(request.http);
+    WriteTransaction transaction(context.db);
+    requireLinkOwner(context.db, caller.userId, linkId);
+    if (const auto it = body.find("show_completed"); it != body.end()) {
+        if (!it->is_boolean()) {
+            FieldErrors errors;
+            errors.add(QStringLiteral("show_completed"),
+                it->is_null() ? QStringLiteral("This field may not be null.")
+                              : QStringLiteral("Must be a valid boolean."));
+            throw ValidationError(std::move(errors));
+        }
+        context.db.run(
+            QStringLiteral("UPDATE public_links SET show_completed = ? WHERE id = ?"), { it->get<bool>(), linkId });
+    }
+    const Json link = linkAnswer(context, request, linkId);
+    transaction.commit();
+    return jsonAnswer(link);
+}
+
+QHttpServerResponse unpublish(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    WriteTransaction transaction(context.db);
+    requireLinkOwner(context.db, caller.userId, request.ids.at(0));
+    context.db.run(QStringLiteral("DELETE FROM public_links WHERE id = ?"), { request.ids.at(0) });
+    transaction.commit();
+    return QHttpServerResponse(StatusCode::NoContent);
+}
+
+PublicTask publicTask(const QSqlQuery &row)
+{
+    return PublicTask { row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+        row.value(3).toString(), row.value(4).toString(), row.value(5).toInt(), row.value(6).toBool() };
+}
+
+PublicPage pageOf(const Database &db, const QVariant &groupId, const QVariant &taskId, bool showCompleted)
+{
+    const QString columns = QStringLiteral("t.title, t.notes, COALESCE(c.name, ''), COALESCE(t.due_date, ''),"
+                                           " COALESCE(t.due_time, ''), t.priority, t.completed");
+    PublicPage page;
+    if (groupId.isNull()) {
+        QSqlQuery row = db.run(QStringLiteral("SELECT %1 FROM todos t LEFT JOIN categories c ON c.id = t.category_id"
+                                              " WHERE t.id = ?")
+                                   .arg(columns),
+            { taskId });
+        row.next();
+        page.heading = row.value(0).toString();
+        page.tasks.append(publicTask(row));
+        return page;
+    }
+    page.isGroup = true;
+    QSqlQuery group = db.run(QStringLiteral("SELECT name FROM categories WHERE id = ?"), { groupId });
+    group.next();
+    page.heading = group.value(0).toString();
+    QSqlQuery rows
+        = db.run(QStringLiteral("WITH RECURSIVE subtree (id) AS (SELECT ? UNION SELECT c.id FROM categories c"
+                                "  JOIN subtree s ON c.parent_id = s.id)"
+                                " SELECT %1 FROM todos t JOIN categories c ON c.id = t.category_id"
+                                " WHERE t.category_id IN (SELECT id FROM subtree) AND (? OR NOT t.completed)"
+                                " ORDER BY t.completed, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time,"
+                                "  t.priority DESC, t.created_at DESC, t.id DESC")
+                     .arg(columns),
+            { groupId, showCompleted });
+    while (rows.next())
+        page.tasks.append(publicTask(rows));
+    return page;
+}
+
+// Anybody with the address sees the page; each view is counted in the same statement that checks
+// the link still exists in the generation the address was made for.
+QHttpServerResponse showPublicPage(const TaskDataContext &context, const RouteRequest &request)
+{
+    const qint64 linkId = request.ids.at(0);
+    const QString key = QUrlQuery(request.http.url()).queryItemValue(QStringLiteral("key"));
+    WriteTransaction transaction(context.db);
+    QSqlQuery link = context.db.run(
+        QStringLiteral("SELECT generation, category_id, todo_id, show_completed FROM public_links WHERE id = ?"),
+        { linkId });
+    if (!link.next() || !publicLinkKeyMatches(context.keys, linkId, link.value(0).toLongLong(), key))
+        return htmlAnswer(publicLinkGoneHtml(), StatusCode::NotFound);
+    context.db.run(QStringLiteral("UPDATE public_links SET view_count = view_count + 1, last_viewed_at = ?"
+                                  " WHERE id = ? AND generation = ?"),
+        { QDateTime::currentMSecsSinceEpoch(), linkId, link.value(0) });
+    completeDueTasks(context.db, context.options.timeZone, QDateTime::currentDateTimeUtc());
+    const PublicPage page = pageOf(context.db, link.value(1), link.value(2), link.value(3).toBool());
+    transaction.commit();
+    return htmlAnswer(publicPageHtml(page));
+}
+
+} // namespace
+
+void addPublicLinkRoutes(Router &router, TaskDataContextPtr context)
+{
+    router.add(Method::Get, QStringLiteral("/api/public-links/"), withCaller(context, listLinks));
+    router.add(Method::Post, QStringLiteral("/api/public-links/"), withCaller(context, publish));
+    router.add(Method::Patch, QStringLiteral("/api/public-links/<id>/"), withCaller(context, changeLink));
+    router.add(Method::Delete, QStringLiteral("/api/public-links/<id>/"), withCaller(context, unpublish));
+    router.add(Method::Post, QStringLiteral("/api/public-links/<id>/rotate/"), withCaller(context, rotate));
+    router.add(Method::Get, QStringLiteral("/public/<id>/"),
+        [context](const RouteRequest &request) { return showPublicPage(*context, request); });
+}
+
+} // namespace kelvory::server

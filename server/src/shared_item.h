@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHttpServerRequest>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+namespace kelvory::server {
+
+class Database;
+
+// The group or task that shares and public links name; a group wins when both are given.
+struct SharedItem
+{
+    bool isGroup = false;
+    qint64 id = 0;
+
+    // The column of the shares and public_links tables that names the item.
+    QString column() const { return QLatin1String(isGroup ? "category_id" : "todo_id"); }
+};
+
+// The item of "?category=ID" or "?todo=ID". Throws HttpError 400 when neither is given.
+SharedItem itemFromQuery(const QHttpServerRequest &request);
+
+// The item of a body's "category" or "todo" key. Throws ValidationError when neither is given.
+SharedItem itemFromBody(const nlohmann::ordered_json &body);
+
+// Refuses unless `userId` owns the item: 404 without any right on it, 403 with a shared right.
+void requireItemOwner(const Database &db, qint64 userId, const SharedItem &item);
+
+} // namespace kelvory::server

@@ -1,0 +1,108 @@
+#include "task_data.h"
+
+#include "attachment_files.h"
+#include "database.h"
+#include "users.h"
+
+#include <stdexcept>
+
+namespace kelvory::server {
+
+namespace {
+
+qint64 insertedId(QSqlQuery query)
+{
+    if (!query.next())
+        throw DatabaseError("the new row's id was not returned");
+    return query.value(0).toLongLong();
+}
+
+QVariant optionalValue(const auto &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+// Qt binds a null QString as SQL NULL; the text columns hold "" for nothing.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+qint64 shareItem(
+    const Database &db, qint64 ownerId, const char *column, qint64 itemId, const QString &email, const QString &access)
+{
+    QSqlQuery account = db.run(QStringLiteral("SELECT id FROM users WHERE email_key = ?"), { emailKey(email) });
+    const QVariant userId = account.next() ? account.value(0) : QVariant();
+    return insertedId(db.run(QStringLiteral("INSERT INTO shares (owner_id, %1, email, email_key, user_id, access, "
+                                            "status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id")
+                                 .arg(QLatin1String(column)),
+        { ownerId, itemId, email, emailKey(email), userId, access,
+            userId.isNull() ? QStringLiteral("waiting") : QStringLiteral("invited"),
+            QDateTime::currentMSecsSinceEpoch() }));
+}
+
+} // namespace
+
+qint64 createGroup(
+    const Database &db, qint64 ownerId, const QString &name, const QString &color, std::optional<qint64> parentId)
+{
+    return insertedId(db.run(QStringLiteral("INSERT INTO categories (owner_id, parent_id, name, color, created_at) "
+                                            "VALUES (?, ?, ?, ?, ?) RETURNING id"),
+        { ownerId, optionalValue(parentId), text(name), text(color), QDateTime::currentMSecsSinceEpoch() }));
+}
+
+qint64 createTask(const Database &db, qint64 ownerId, const TaskFields &fields)
+{
+    const QVariant dueDate = fields.dueDate ? QVariant(fields.dueDate->toString(Qt::ISODate)) : QVariant();
+    const QVariant dueTime
+        = fields.dueTime ? QVariant(fields.dueTime->toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+    return insertedId(
+        db.run(QStringLiteral("INSERT INTO todos (owner_id, category_id, title, notes, priority, due_date, "
+                              "due_time, estimated_minutes, auto_complete, completed, created_at) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+            { ownerId, optionalValue(fields.categoryId), text(fields.title), text(fields.notes), fields.priority,
+                dueDate, dueTime, optionalValue(fields.estimatedMinutes), fields.autoComplete, fields.completed,
+                QDateTime::currentMSecsSinceEpoch() }));
+}
+
+qint64 addReminder(const Database &db, qint64 taskId, const QDateTime &remindAt)
+{
+    return insertedId(db.run(QStringLiteral("INSERT INTO reminders (todo_id, remind_at) VALUES (?, ?) RETURNING id"),
+        { taskId, remindAt.toMSecsSinceEpoch() }));
+}
+
+qint64 addAttachment(
+    const Database &db, qint64 taskId, const QString &name, const QString &contentType, const QByteArray &bytes)
+{
+    const QString storedName = storeAttachmentFile(db, bytes);
+    try {
+        return insertedId(db.run(QStringLiteral("INSERT INTO attachments (todo_id, name, content_type, size_bytes, "
+                                                "stored_name, created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"),
+            { taskId, text(name), text(contentType), qint64(bytes.size()), storedName,
+                QDateTime::currentMSecsSinceEpoch() }));
+    } catch (...) {
+        removeAttachmentFiles(db, { storedName });
+        throw;
+    }
+}
+
+qint64 shareGroup(const Database &db, qint64 ownerId, qint64 groupId, const QString &email, const QString &access)
+{
+    return shareItem(db, ownerId, "category_id", groupId, email, access);
+}
+
+qint64 shareTask(const Database &db, qint64 ownerId, qint64 taskId, const QString &email, const QString &access)
+{
+    return shareItem(db, ownerId, "todo_id", taskId, email, access);
+}
+
+bool acceptInvitation(const Database &db, qint64 userId, qint64 shareId)
+{
+    return db
+        .run(QStringLiteral("UPDATE shares SET status = 'accepted' WHERE id = ? AND user_id = ? AND status = 'invited' "
+                            "RETURNING id"),
+            { shareId, userId })
+        .next();
+}
+
+} // namespace kelvory::server

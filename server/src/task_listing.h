@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace kelvory::server {
+
+class Database;
+
+// Which of the tasks a person may see are wanted: all of them, those in a group and the groups below
+// it, or one task.
+struct TaskSelection
+{
+    qint64 userId = 0;
+    std::optional<qint64> groupId;
+    std::optional<qint64> taskId;
+};
+
+// The tasks as the answers carry them, in list order: open before completed, then by deadline
+// (undated last), then higher priority first, then newest first. `baseUrl` ("http://host:port")
+// starts each attachment's download address. Two statements, whatever the number of tasks.
+nlohmann::ordered_json taskList(const Database &db, const TaskSelection &selection, const QString &baseUrl);
+
+// The two statements behind taskList(): one row per task, then the reminders and attachments of
+// all selected tasks.
+QSqlQuery selectTaskRows(const Database &db, const TaskSelection &selection);
+QSqlQuery selectTaskExtras(const Database &db, const TaskSelection &selection);
+
+} // namespace kelvory::server

@@ -1,0 +1,174 @@
+#include "task_routes.h"
+
+#include "access_rights.h"
+#include "attachment_files.h"
+#include "authentication.h"
+#include "auto_complete.h"
+#include "database.h"
+#include "field_errors.h"
+#include "http_answers.h"
+#include "http_error.h"
+#include "http_request.h"
+#include "load_upkeep.h"
+#include "query_ids.h"
+#include "task_data.h"
+#include "task_data_context.h"
+#include "task_fields.h"
+#include "task_listing.h"
+#include "write_transaction.h"
+
+namespace kelvory::server {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QVariant dateValue(const std::optional<QDate> &date)
+{
+    return date ? QVariant(date->toString(Qt::ISODate)) : QVariant();
+}
+
+QVariant timeValue(const std::optional<QTime> &time)
+{
+    return time ? QVariant(time->toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+}
+
+void replaceReminders(const Database &db, qint64 taskId, const QList<QDateTime> &instants)
+{
+    db.run(QStringLiteral("DELETE FROM reminders WHERE todo_id = ?"), { taskId });
+    for (const QDateTime &instant : instants)
+        addReminder(db, taskId, instant);
+}
+
+// The task as `userId` sees it now; refuses when the change just made took it out of their sight.
+Json visibleTask(const Database &db, qint64 userId, qint64 taskId, const QString &baseUrl)
+{
+    Json tasks = taskList(db, TaskSelection { userId, std::nullopt, taskId }, baseUrl);
+    if (tasks.empty()) {
+        FieldErrors errors;
+        errors.add(QStringLiteral("category"), QStringLiteral("You would lose access to this task."));
+        throw ValidationError(std::move(errors));
+    }
+    return tasks.front();
+}
+
+QHttpServerResponse listTasks(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const std::optional<qint64> groupId = queryId(request.http, QStringLiteral("category"));
+    WriteTransaction transaction(context.db);
+    if (groupId)
+        requireGroupAccess(context.db, caller.userId, *groupId, Access::Read);
+    upkeepOnLoad(context, caller.userId, QDateTime::currentDateTimeUtc());
+    const Json tasks
+        = taskList(context.db, TaskSelection { caller.userId, groupId, std::nullopt }, serviceAddress(request.http));
+    transaction.commit();
+    return jsonAnswer(tasks);
+}
+
+QHttpServerResponse readTask(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const qint64 taskId = request.ids.at(0);
+    WriteTransaction transaction(context.db);
+    requireTaskAccess(context.db, caller.userId, taskId, Access::Read);
+    completeDueTasks(context.db, context.options.timeZone, QDateTime::currentDateTimeUtc());
+    const Json task = visibleTask(context.db, caller.userId, taskId, serviceAddress(request.http));
+    transaction.commit();
+    return jsonAnswer(task);
+}
+
+QHttpServerResponse createTaskRoute(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const TaskChanges changes = readTaskChanges(jsonObjectBody(request.http), true);
+    WriteTransaction transaction(context.db);
+    // A task in a group belongs to the group's owner, whoever adds it.
+    qint64 ownerId = caller.userId;
+    const std::optional<qint64> groupId = changes.category.value_or(std::nullopt);
+    if (groupId)
+        ownerId = writableGroupOwner(context.db, caller.userId, *groupId, QStringLiteral("category"));
+    const TaskFields fields { *changes.title, changes.notes.value_or(QString()), groupId, changes.priority.value_or(2),
+        changes.dueDate.value_or(std::nullopt), changes.dueTime.value_or(std::nullopt),
+        changes.estimatedMinutes.value_or(std::nullopt), changes.autoComplete.value_or(false),
+        changes.completed.value_or(false) };
+    const qint64 taskId = createTask(context.db, ownerId, fields);
+    replaceReminders(context.db, taskId, changes.reminderTimes.value_or(QList<QDateTime>()));
+    const Json task = visibleTask(context.db, caller.userId, taskId, serviceAddress(request.http));
+    transaction.commit();
+    return jsonAnswer(task, StatusCode::Created);
+}
+
+QHttpServerResponse changeTask(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const qint64 taskId = request.ids.at(0);
+    const Json body = jsonObjectBody(request.http);
+    WriteTransaction transaction(context.db);
+    requireTaskAccess(context.db, caller.userId, taskId, Access::Write);
+    const TaskChanges changes = readTaskChanges(body, false);
+
+    QStringList assignments;
+    QVariantList values;
+    auto set = [&](const char *column, const QVariant &value) {
+        assignments.append(QStringLiteral("%1 = ?").arg(QLatin1String(column)));
+        values.append(value);
+    };
+    if (changes.title)
+        set("title", *changes.title);
+    if (changes.notes)
+        set("notes", *changes.notes);
+    if (changes.category) {
+        set("category_id", *changes.category ? QVariant(**changes.category) : QVariant());
+        if (*changes.category)
+            set("owner_id",
+                writableGroupOwner(context.db, caller.userId, **changes.category, QStringLiteral("category")));
+    }
+    if (changes.priority)
+        set("priority", *changes.priority);
+    if (changes.dueDate)
+        set("due_date", dateValue(*changes.dueDate));
+    if (changes.dueTime)
+        set("due_time", timeValue(*changes.dueTime));
+    if (changes.estimatedMinutes)
+        set("estimated_minutes", *changes.estimatedMinutes ? QVariant(**changes.estimatedMinutes) : QVariant());
+    if (changes.autoComplete)
+        set("auto_complete", *changes.autoComplete);
+    if (changes.completed)
+        set("completed", *changes.completed);
+    if (!assignments.isEmpty()) {
+        values.append(taskId);
+        context.db.run(
+            QStringLiteral("UPDATE todos SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))), values);
+    }
+    if (changes.reminderTimes)
+        replaceReminders(context.db, taskId, *changes.reminderTimes);
+    const Json task = visibleTask(context.db, caller.userId, taskId, serviceAddress(request.http));
+    transaction.commit();
+    return jsonAnswer(task);
+}
+
+QHttpServerResponse deleteTask(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+{
+    const qint64 taskId = request.ids.at(0);
+    WriteTransaction transaction(context.db);
+    requireTaskAccess(context.db, caller.userId, taskId, Access::Write);
+    QStringList files;
+    QSqlQuery stored
+        = context.db.run(QStringLiteral("SELECT stored_name FROM attachments WHERE todo_id = ?"), { taskId });
+    while (stored.next())
+        files.append(stored.value(0).toString());
+    context.db.run(QStringLiteral("DELETE FROM todos WHERE id = ?"), { taskId });
+    transaction.commit();
+    removeAttachmentFiles(context.db, files);
+    return QHttpServerResponse(StatusCode::NoContent);
+}
+
+} // namespace
+
+void addTaskRoutes(Router &router, TaskDataContextPtr context)
+{
+    router.add(Method::Get, QStringLiteral("/api/todos/"), withCaller(context, listTasks));
+    router.add(Method::Post, QStringLiteral("/api/todos/"), withCaller(context, createTaskRoute));
+    router.add(Method::Get, QStringLiteral("/api/todos/<id>/"), withCaller(context, readTask));
+    router.add(Method::Patch, QStringLiteral("/api/todos/<id>/"), withCaller(context, changeTask));
+    router.add(Method::Delete, QStringLiteral("/api/todos/<id>/"), withCaller(context, deleteTask));
+}
+
+} // namespace kelvory::server

@@ -1,0 +1,145 @@
+// Feeds fetched from the web: a refresh replaces the events; a failed one keeps the last good copy
+// and logs one line without the address; the download refuses other schemes and oversized files.
+
+#include "calendar_feed_store.h"
+#include "calendar_feeds.h"
+#include "database.h"
+#include "feed_download.h"
+#include "feed_refresher.h"
+#include "feed_settings.h"
+#include "support/calendar_host.h"
+#include "support/service_fixture.h"
+#include "write_transaction.h"
+
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kelvory::server;
+
+namespace {
+
+QByteArray calendarWith(const QByteArray &summary)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:one@test\r\nSUMMARY:" + summary
+        + "\r\nDTSTART:20250304T100000Z\r\nDTEND:20250304T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+FeedDownloadResult download(const QString &url, qint64 maxBytes = maxFeedBytes)
+{
+    QNetworkAccessManager network;
+    std::optional<FeedDownloadResult> result;
+    downloadFeed(
+        network, QUrl(url), [&](FeedDownloadResult outcome) { result = std::move(outcome); }, maxBytes);
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 20000))
+        throw std::runtime_error("the download did not end");
+    return *result;
+}
+
+} // namespace
+
+class FeedRefreshTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServiceFixture> m_service;
+    CalendarHost m_host;
+    QString m_token;
+    qint64 m_feedId = 0;
+
+    QStringList summaries()
+    {
+        const Answer answer = m_service->send(
+            "GET", QStringLiteral("/api/calendar-events/?from=2025-03-04&to=2025-03-04"), {}, m_token);
+        const nlohmann::ordered_json body = answer.json();
+        QStringList result;
+        for (const auto &event : body.at("events"))
+            result.append(QString::fromStdString(event.at("summary").get<std::string>()));
+        return result;
+    }
+
+    void refreshRound()
+    {
+        FeedRefresher refresher(m_service->db(), std::chrono::hours(1));
+        QSignalSpy finished(&refresher, &FeedRefresher::roundFinished);
+        refresher.refreshAll();
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_service = std::make_unique<ServiceFixture>();
+        const qint64 ann = m_service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+        m_token = m_service->signIn(QStringLiteral("ann"));
+        WriteTransaction transaction(m_service->db());
+        m_feedId = insertCalendarFeed(
+            m_service->db(), ann, checkedFeedSettings(QStringLiteral("Team"), std::nullopt, m_host.url()));
+        transaction.commit();
+    }
+
+    void refreshReplacesTheEvents()
+    {
+        m_host.serve(calendarWith("Planning"));
+        refreshRound();
+        QCOMPARE(summaries(), QStringList { QStringLiteral("Planning") });
+        m_host.serve(calendarWith("Retro"));
+        refreshRound();
+        QCOMPARE(summaries(), QStringList { QStringLiteral("Retro") });
+    }
+
+    void failedRefreshKeepsTheLastGoodCopy_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not iCalendar") << QByteArray("<html>Sign in first</html>") << 200
+                                       << QStringLiteral("the answer is not an iCalendar file");
+        QTest::newRow("refused") << calendarWith("Hidden") << 404 << QStringLiteral("the server answered 404");
+    }
+
+    void failedRefreshKeepsTheLastGoodCopy()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        m_host.serve(calendarWith("Kept"));
+        refreshRound();
+        m_host.serve(body, static_cast<QHttpServerResponse::StatusCode>(status));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Could not refresh calendar feed %1 \\(\"Team\"\\): %2$")
+                                   .arg(m_feedId)
+                                   .arg(QRegularExpression::escape(reason))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        refreshRound();
+        QCOMPARE(summaries(), QStringList { QStringLiteral("Kept") });
+    }
+
+    void runsAtOnceAndThenOnItsInterval()
+    {
+        m_host.serve(calendarWith("Timed"));
+        const int before = m_host.requests();
+        FeedRefresher refresher(m_service->db(), std::chrono::milliseconds(200));
+        QSignalSpy finished(&refresher, &FeedRefresher::roundFinished);
+        refresher.start();
+        QVERIFY(QTest::qWaitFor([&] { return finished.count() >= 2; }, 20000));
+        QVERIFY(m_host.requests() - before >= 2);
+        QCOMPARE(summaries(), QStringList { QStringLiteral("Timed") });
+    }
+
+    void downloadRefusesOtherSchemesAndLargeFiles()
+    {
+        QCOMPARE(download(QStringLiteral("file:///etc/hostname")).error,
+            QStringLiteral("only http and https addresses can be fetched"));
+        m_host.serve(QByteArray(1000, 'x'));
+        const FeedDownloadResult large = download(m_host.url(), 100);
+        QVERIFY(!large.body);
+        QCOMPARE(large.error, QStringLiteral("the file is larger than 100 bytes"));
+        QCOMPARE(download(m_host.url(), 1000).body, QByteArray(1000, 'x'));
+    }
+};
+
+QTEST_GUILESS_MAIN(FeedRefreshTest)
+#include "test_feed_refresh.moc"
