@@ -1,6 +1,7 @@
 #include "models/record_read.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace json {
 
@@ -76,6 +77,24 @@ std::optional<QDateTime> plainUtcInstant(std::string_view text)
     if (!date->isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(*date, time, Qt::UTC);
+}
+
+struct TextHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+// The strings handed out for repeated texts, per thread. Emptied when it grows past a few
+// hundred entries, so texts that do not repeat after all cannot make it grow without end.
+QString repeatedText(std::string_view utf8)
+{
+    thread_local std::unordered_map<std::string, QString, TextHash, std::equal_to<>> known;
+    if (const auto found = known.find(utf8); found != known.end())
+        return found->second;
+    if (known.size() >= 512)
+        known.clear();
+    return known.emplace(std::string(utf8), toQString(utf8)).first->second;
 }
 
 } // namespace
@@ -154,6 +173,18 @@ std::optional<QString> nonEmptyText(const ObjectFields &fields, std::string_view
 {
     const auto text = optionalUtf8(fields, key);
     return text && !text->empty() ? std::optional(toQString(*text)) : std::nullopt;
+}
+
+std::optional<QString> maybeRepeatedText(const ObjectFields &fields, std::string_view key)
+{
+    const auto text = optionalUtf8(fields, key);
+    return text ? std::optional(repeatedText(*text)) : std::nullopt;
+}
+
+std::optional<QString> nonEmptyRepeatedText(const ObjectFields &fields, std::string_view key)
+{
+    const auto text = optionalUtf8(fields, key);
+    return text && !text->empty() ? std::optional(repeatedText(*text)) : std::nullopt;
 }
 
 QString optionalKnownText(

@@ -51,6 +51,12 @@ std::optional<QString> maybeText(const ObjectFields &fields, std::string_view ke
 // Text, or none when the key is missing, null or the empty text.
 std::optional<QString> nonEmptyText(const ObjectFields &fields, std::string_view key);
 
+// Like maybeText and nonEmptyText, for texts that repeat across the records of a list (a group's
+// name and colour, a due time, an owner's name): equal texts share one string instead of each
+// record holding a fresh copy.
+std::optional<QString> maybeRepeatedText(const ObjectFields &fields, std::string_view key);
+std::optional<QString> nonEmptyRepeatedText(const ObjectFields &fields, std::string_view key);
+
 // A value that repeats on most records ("owner", "Medium"): the shared string is handed out
 // instead of a fresh copy.
 struct KnownText

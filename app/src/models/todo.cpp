@@ -57,7 +57,7 @@ Reminder Reminder::fromJson(simdjson::dom::element json)
     const json::ObjectFields fields(json);
     Reminder reminder;
     reminder.m_id = json::requiredInt(fields, "id");
-    reminder.m_remindAt = json::requiredInstant(fields, "remind_at").toLocalTime();
+    reminder.m_remindAt = json::requiredInstant(fields, "remind_at");
     return reminder;
 }
 
@@ -94,18 +94,18 @@ Todo Todo::fromJson(simdjson::dom::element json)
     data->title = json::requiredText(fields, "title");
     data->notes = json::optionalText(fields, "notes");
     data->categoryId = json::optionalInt(fields, "category");
-    data->categoryName = json::maybeText(fields, "category_name");
-    data->categoryColor = json::maybeText(fields, "category_color");
+    data->categoryName = json::maybeRepeatedText(fields, "category_name");
+    data->categoryColor = json::maybeRepeatedText(fields, "category_color");
     data->priority = json::optionalInt(fields, "priority").value_or(2);
     data->priorityLabel = json::optionalKnownText(fields, "priority_label", medium, priorityLabels);
     data->dueDate = json::optionalDay(fields, "due_date");
-    data->dueTime = json::nonEmptyText(fields, "due_time");
+    data->dueTime = json::nonEmptyRepeatedText(fields, "due_time");
     data->completed = json::optionalBool(fields, "completed", false);
     data->autoComplete = json::optionalBool(fields, "auto_complete", false);
     data->estimatedMinutes = json::optionalInt(fields, "estimated_minutes");
     data->access = json::optionalKnownText(fields, "access", ownerAccess, accessValues);
     data->isShared = json::optionalBool(fields, "is_shared", false);
-    data->ownerName = json::maybeText(fields, "owner_name");
+    data->ownerName = json::maybeRepeatedText(fields, "owner_name");
     data->reminders = json::optionalList<Reminder>(fields, "reminders");
     data->attachments = json::optionalList<Attachment>(fields, "attachments");
     return todo;

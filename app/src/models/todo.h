@@ -29,11 +29,13 @@ class Reminder
 public:
     Reminder() = default;
 
-    // "remind_at" is required; it is read as ISO-8601 and converted to local time.
+    // "remind_at" is required and read as ISO-8601.
     static Reminder fromJson(simdjson::dom::element json);
 
     qint64 id() const { return m_id; }
-    const QDateTime &remindAt() const { return m_remindAt; }
+    // Local time; kept as the instant that was read and converted when asked, because a local
+    // conversion asks the system for its zone each time and a long list reads many reminders.
+    QDateTime remindAt() const { return m_remindAt.toLocalTime(); }
 
     friend bool operator==(const Reminder &, const Reminder &) = default;
 
