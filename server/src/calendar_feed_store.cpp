@@ -15,6 +15,11 @@ QVariant optionalValue(const auto &value)
 
 } // namespace
 
+void removeCalendarFeeds(const Database &db, qint64 userId)
+{
+    db.run(QStringLiteral("DELETE FROM calendar_feeds WHERE user_id = ?"), { userId });
+}
+
 qint64 insertCalendarFeed(const Database &db, qint64 userId, const FeedSettings &settings)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

@@ -17,6 +17,9 @@ class Database;
 // Calendar feeds and their events in the database. The writes run inside the caller's
 // WriteTransaction.
 
+// Removes every calendar feed of account `userId` with its events.
+void removeCalendarFeeds(const Database &db, qint64 userId);
+
 qint64 insertCalendarFeed(const Database &db, qint64 userId, const FeedSettings &settings);
 
 // Replaces every event of the feed and marks it refreshed now. Returns false (and writes nothing)

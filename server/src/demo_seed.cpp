@@ -2,10 +2,12 @@
 
 #include "accounts.h"
 #include "attachment_files.h"
+#include "calendar_feed_store.h"
 #include "demo_accounts.h"
 #include "demo_calendar.h"
 #include "demo_people.h"
 #include "demo_tasks.h"
+#include "task_data.h"
 #include "users.h"
 #include "write_transaction.h"
 
@@ -31,8 +33,10 @@ qint64 seedDemo(Database &db, const QString &password)
     const QDate today = QDate::currentDate();
     QStringList oldFiles;
     WriteTransaction transaction(db);
-    for (const qint64 id : { demoId, samId, alexId })
-        oldFiles += emptyAccount(db, id);
+    for (const qint64 id : { demoId, samId, alexId }) {
+        oldFiles += removeTaskData(db, id);
+        removeCalendarFeeds(db, id);
+    }
     addDemoTasks(db, demoId, today);
     addDemoCalendar(db, demoId);
     addDemoSharing(db, demoId, samId, alexId, today);

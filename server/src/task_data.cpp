@@ -105,4 +105,19 @@ bool acceptInvitation(const Database &db, qint64 userId, qint64 shareId)
         .next();
 }
 
+QStringList removeTaskData(const Database &db, qint64 userId)
+{
+    QStringList files;
+    QSqlQuery attachments = db.run(QStringLiteral("SELECT a.stored_name FROM attachments a "
+                                                  "JOIN todos t ON t.id = a.todo_id WHERE t.owner_id = ?"),
+        { userId });
+    while (attachments.next())
+        files.append(attachments.value(0).toString());
+    // Reminders, attachments, shares and links of the tasks and groups go with them by cascade.
+    db.run(QStringLiteral("DELETE FROM shares WHERE user_id = ?"), { userId });
+    db.run(QStringLiteral("DELETE FROM todos WHERE owner_id = ?"), { userId });
+    db.run(QStringLiteral("DELETE FROM categories WHERE owner_id = ?"), { userId });
+    return files;
+}
+
 } // namespace kelvory::server

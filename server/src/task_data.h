@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -64,5 +65,10 @@ qint64 shareTask(const Database &db, qint64 ownerId, qint64 taskId, const QStrin
 // Accepts the invitation `shareId` addressed to `userId`; returns false when there is no such
 // pending invitation for that person.
 bool acceptInvitation(const Database &db, qint64 userId, qint64 shareId);
+
+// Removes the task data of account `userId`: its groups and tasks with their reminders,
+// attachments, shares and links, and the shares others made with it. The account itself stays.
+// Returns the stored names of the attachment files to remove once the transaction has committed.
+QStringList removeTaskData(const Database &db, qint64 userId);
 
 } // namespace kelvory::server
