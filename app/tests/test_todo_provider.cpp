@@ -117,6 +117,7 @@ private Q_SLOTS:
     void failedLoadKeepsLists_data();
     void failedLoadKeepsLists();
     void invitationsFailureDoesNotFailLoad();
+    void overlappingLoadsLastToFinishDecides();
     void eventsFailureEmptiesEvents();
 
     void toggleReadOnlySendsNothing();
@@ -419,6 +420,36 @@ void TestTodoProvider::invitationsFailureDoesNotFailLoad()
     QCOMPARE(idsOf(m_provider->todos()), (QList<qint64>{ 1, 2 }));
     QVERIFY(m_provider->invitations().isEmpty());
     QCOMPARE(m_listener.published.size(), 2);
+}
+
+void TestTodoProvider::overlappingLoadsLastToFinishDecides()
+{
+    QSignalSpy received(m_server.get(), &RecordingServer::requestReceived);
+    const auto awaitRequests = [&](qsizetype count) {
+        while (m_server->requests().size() < count) {
+            if (!received.wait())
+                return false;
+        }
+        return true;
+    };
+    m_server->hold();
+    serveLists(listJson({ todoJson(1, "From the first load") }));
+    QCoro::Task<> first = m_provider->load();
+    QVERIFY(awaitRequests(3));
+    m_server->clearRoutes();
+    serveLists(listJson({ todoJson(2, "From the second load") }));
+    QCoro::Task<> second = m_provider->load();
+    QVERIFY(awaitRequests(6));
+
+    // The later load finishes first; the earlier one, finishing last, decides.
+    m_server->releaseNewest(3);
+    awaitTask(std::move(second));
+    QCOMPARE(idsOf(m_provider->todos()), QList<qint64>{ 2 });
+    QVERIFY(!m_provider->loading());
+    m_server->release();
+    awaitTask(std::move(first));
+    QCOMPARE(idsOf(m_provider->todos()), QList<qint64>{ 1 });
+    QVERIFY(!m_provider->loading());
 }
 
 void TestTodoProvider::eventsFailureEmptiesEvents()

@@ -148,6 +148,16 @@ void RecordingServer::release()
     }
 }
 
+void RecordingServer::releaseNewest(qsizetype count)
+{
+    const QList<Pending> newest = m_held.sliced(m_held.size() - count);
+    m_held.resize(m_held.size() - count);
+    for (const Pending &pending : newest) {
+        if (pending.socket)
+            write(pending.socket, pending.response);
+    }
+}
+
 void RecordingServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {

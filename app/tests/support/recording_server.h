@@ -80,6 +80,8 @@ public:
     // While held, requests are recorded but their answers wait until release().
     void hold();
     void release();
+    // Sends the answers of the newest `count` held requests and keeps holding the others.
+    void releaseNewest(qsizetype count);
 
     QList<Request> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
