@@ -25,6 +25,8 @@ Item {
         function makeScreen() {
             const screen = createTemporaryObject(screenComponent, root);
             verify(screen);
+            // Clicks land where the layout puts the controls, so wait until it has.
+            waitForRendering(screen);
             return screen;
         }
 
