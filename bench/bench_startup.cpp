@@ -1,6 +1,7 @@
 // Process start to first frame: the application's own start-up path (the function main() calls)
-// up to the first frame of the sign-in screen, against a bare Qt Quick window, both spawned as
-// fresh processes on the same platform plugin.
+// up to the first frame of the sign-in screen, against a bare Qt Quick window and against a
+// window with a few Material controls (the floor of the stack), all spawned as fresh processes
+// on the same platform plugin.
 
 #include "kelvory_app.h"
 #include "providers/auth_provider.h"
@@ -10,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -58,6 +61,35 @@ int runBareWindow(int argc, char **argv)
     return QGuiApplication::exec();
 }
 
+// Child: the floor of the chosen stack, a Material window with the sign-in screen's kinds of
+// controls (two text fields and a button) and nothing of the application.
+int runMaterialWindow(int argc, char **argv)
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication application(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData(R"(
+        import QtQuick
+        import QtQuick.Controls
+        ApplicationWindow {
+            visible: true
+            width: 1100
+            height: 760
+            Column {
+                anchors.centerIn: parent
+                TextField { placeholderText: "Email or username" }
+                TextField { echoMode: TextInput.Password }
+                Button { text: "Sign in" }
+            }
+        })");
+    const auto roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!window)
+        return 1;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, reportAndQuit);
+    return QGuiApplication::exec();
+}
+
 void spawnUntilFirstFrame(benchmark::State &state, const char *mode)
 {
     for (auto _ : state) {
@@ -79,12 +111,18 @@ void BM_BareQuickWindow(benchmark::State &state)
     spawnUntilFirstFrame(state, "--bare-window");
 }
 
+void BM_MaterialControlsWindow(benchmark::State &state)
+{
+    spawnUntilFirstFrame(state, "--material-window");
+}
+
 void BM_KelvorySignInScreen(benchmark::State &state)
 {
     spawnUntilFirstFrame(state, "--application");
 }
 
 BENCHMARK(BM_BareQuickWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MaterialControlsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_KelvorySignInScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
@@ -95,6 +133,8 @@ int main(int argc, char **argv)
         return runApplication(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0)
         return runBareWindow(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--material-window") == 0)
+        return runMaterialWindow(argc, argv);
 
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
