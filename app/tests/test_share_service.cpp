@@ -4,6 +4,7 @@
 #include "models/json_read.h"
 #include "platform/memory_secure_store.h"
 #include "recording_server.h"
+#include "service_call_fixture.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
 #include "services/share_service.h"
@@ -15,7 +16,7 @@
 #include <functional>
 
 using Response = RecordingServer::Response;
-using Call = std::function<QCoro::Task<>(ShareService &)>;
+using Call = ServiceCallFixture<ShareService>::Call;
 Q_DECLARE_METATYPE(Call)
 
 namespace {
@@ -23,14 +24,7 @@ namespace {
 const QByteArray shareAnswer = R"({"id":7,"email":"bo@example.com"})";
 const QByteArray linkAnswer = R"({"id":9,"url":"http://h/p/abc/"})";
 
-struct Fixture
-{
-    RecordingServer server;
-    QNetworkAccessManager network;
-    MemorySecureStore store;
-    ApiClient api { &network, &store, server.base() };
-    ShareService service { &api };
-};
+using Fixture = ServiceCallFixture<ShareService>;
 
 } // namespace
 
@@ -107,15 +101,7 @@ void TestShareService::sendsRequests()
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
 
-    Fixture f;
-    f.server.setDefault(Response(answer.isEmpty() ? 204 : 200, answer, answer.isEmpty() ? "" : "application/json"));
-    awaitTask(call(f.service));
-
-    const auto requests = f.server.requests();
-    QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests[0].method, method);
-    QCOMPARE(requests[0].path, path);
-    QCOMPARE(requests[0].body, body);
+    Fixture().checkSingleRequest(call, answer, method, path, body);
 }
 
 void TestShareService::fetchSendsBothRequestsAtOnce()

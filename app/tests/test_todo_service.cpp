@@ -4,6 +4,7 @@
 #include "models/json_read.h"
 #include "platform/memory_secure_store.h"
 #include "recording_server.h"
+#include "service_call_fixture.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
 #include "services/todo_service.h"
@@ -17,21 +18,14 @@
 using Response = RecordingServer::Response;
 // Coroutine lambdas below declare their values before a co_await and build lists with <<:
 // g++ 12 mishandles braced temporaries inside a co_await expression.
-using Call = std::function<QCoro::Task<>(TodoService &)>;
+using Call = ServiceCallFixture<TodoService>::Call;
 Q_DECLARE_METATYPE(Call)
 
 namespace {
 
 const QByteArray taskAnswer = R"({"id":5,"title":"Pay rent"})";
 
-struct Fixture
-{
-    RecordingServer server;
-    QNetworkAccessManager network;
-    MemorySecureStore store;
-    ApiClient api { &network, &store, server.base() };
-    TodoService service { &api };
-};
+using Fixture = ServiceCallFixture<TodoService>;
 
 QDateTime local(int year, int month, int day, int hour, int minute)
 {
@@ -203,15 +197,7 @@ void TestTodoService::sendsRequests()
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
 
-    Fixture f;
-    f.server.setDefault(Response(answer.isEmpty() ? 204 : 200, answer, answer.isEmpty() ? "" : "application/json"));
-    awaitTask(call(f.service));
-
-    const auto requests = f.server.requests();
-    QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests[0].method, method);
-    QCOMPARE(requests[0].path, path);
-    QCOMPARE(requests[0].body, body);
+    Fixture().checkSingleRequest(call, answer, method, path, body);
 }
 
 void TestTodoService::reminderTimesAreSentInUtc()

@@ -37,56 +37,67 @@ std::optional<simdjson::dom::element> optionalValue(const simdjson::dom::object 
     return value;
 }
 
+qint64 intValue(simdjson::dom::element value, std::string_view key)
+{
+    int64_t number = 0;
+    if (value.get_int64().get(number) != simdjson::SUCCESS)
+        wrongType(key, "an integer");
+    return qint64(number);
+}
+
+std::string_view textValue(simdjson::dom::element value, std::string_view key)
+{
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS)
+        wrongType(key, "a text");
+    return text;
+}
+
+bool boolValue(simdjson::dom::element value, std::string_view key)
+{
+    bool flag = false;
+    if (value.get_bool().get(flag) != simdjson::SUCCESS)
+        wrongType(key, "a boolean");
+    return flag;
+}
+
+void missingKey(std::string_view key)
+{
+    throw FormatError("missing \"" + std::string(key) + "\"");
+}
+
 qint64 requiredInt(const simdjson::dom::object &object, std::string_view key)
 {
-    const auto value = optionalInt(object, key);
+    const auto value = optionalValue(object, key);
     if (!value)
-        throw FormatError("missing \"" + std::string(key) + "\"");
-    return *value;
+        missingKey(key);
+    return intValue(*value, key);
 }
 
 std::optional<qint64> optionalInt(const simdjson::dom::object &object, std::string_view key)
 {
     const auto value = optionalValue(object, key);
-    if (!value)
-        return std::nullopt;
-    int64_t number = 0;
-    if (value->get_int64().get(number) != simdjson::SUCCESS)
-        wrongType(key, "an integer");
-    return qint64(number);
+    return value ? std::optional(intValue(*value, key)) : std::nullopt;
 }
 
 QString requiredText(const simdjson::dom::object &object, std::string_view key)
 {
     const auto value = optionalValue(object, key);
     if (!value)
-        throw FormatError("missing \"" + std::string(key) + "\"");
-    std::string_view text;
-    if (value->get_string().get(text) != simdjson::SUCCESS)
-        wrongType(key, "a text");
-    return toQString(text);
+        missingKey(key);
+    return toQString(textValue(*value, key));
 }
 
 QString optionalText(const simdjson::dom::object &object, std::string_view key, const QString &fallback)
 {
     const auto value = optionalValue(object, key);
-    if (!value)
-        return fallback;
-    std::string_view text;
-    if (value->get_string().get(text) != simdjson::SUCCESS)
-        wrongType(key, "a text");
-    return toQString(text);
+    return value ? toQString(textValue(*value, key)) : fallback;
 }
 
 bool optionalBool(const simdjson::dom::object &object, std::string_view key, bool fallback)
 {
     const auto value = optionalValue(object, key);
-    if (!value)
-        return fallback;
-    bool flag = false;
-    if (value->get_bool().get(flag) != simdjson::SUCCESS)
-        wrongType(key, "a boolean");
-    return flag;
+    return value ? boolValue(*value, key) : fallback;
 }
 
 QString asText(simdjson::dom::element value)

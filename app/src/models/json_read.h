@@ -28,6 +28,14 @@ QString requiredText(const simdjson::dom::object &object, std::string_view key);
 QString optionalText(const simdjson::dom::object &object, std::string_view key, const QString &fallback = {});
 bool optionalBool(const simdjson::dom::object &object, std::string_view key, bool fallback);
 
+// The present, non-null value of key read as its JSON type; another type throws FormatError
+// naming key.
+qint64 intValue(simdjson::dom::element value, std::string_view key);
+std::string_view textValue(simdjson::dom::element value, std::string_view key);
+bool boolValue(simdjson::dom::element value, std::string_view key);
+// Throws the FormatError of a required key that is missing or null.
+[[noreturn]] void missingKey(std::string_view key);
+
 // The value under key, or nothing when the key is missing or null.
 std::optional<simdjson::dom::element> optionalValue(const simdjson::dom::object &object, std::string_view key);
 

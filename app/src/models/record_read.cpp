@@ -7,25 +7,10 @@ namespace json {
 
 namespace {
 
-[[noreturn]] void missing(std::string_view key)
-{
-    throw FormatError("missing \"" + std::string(key) + "\"");
-}
-
-[[noreturn]] void wrongType(std::string_view key, const char *expected)
-{
-    throw FormatError("\"" + std::string(key) + "\" is not " + expected);
-}
-
 std::optional<std::string_view> optionalUtf8(const ObjectFields &fields, std::string_view key)
 {
     const auto value = fields.find(key);
-    if (!value)
-        return std::nullopt;
-    std::string_view text;
-    if (value->get_string().get(text) != simdjson::SUCCESS)
-        wrongType(key, "a text");
-    return text;
+    return value ? std::optional(textValue(*value, key)) : std::nullopt;
 }
 
 bool isDigit(char c)
@@ -123,26 +108,21 @@ qint64 requiredInt(const ObjectFields &fields, std::string_view key)
 {
     const auto value = optionalInt(fields, key);
     if (!value)
-        missing(key);
+        missingKey(key);
     return *value;
 }
 
 std::optional<qint64> optionalInt(const ObjectFields &fields, std::string_view key)
 {
     const auto value = fields.find(key);
-    if (!value)
-        return std::nullopt;
-    int64_t number = 0;
-    if (value->get_int64().get(number) != simdjson::SUCCESS)
-        wrongType(key, "an integer");
-    return qint64(number);
+    return value ? std::optional(intValue(*value, key)) : std::nullopt;
 }
 
 QString requiredText(const ObjectFields &fields, std::string_view key)
 {
     const auto text = optionalUtf8(fields, key);
     if (!text)
-        missing(key);
+        missingKey(key);
     return toQString(*text);
 }
 
@@ -155,12 +135,7 @@ QString optionalText(const ObjectFields &fields, std::string_view key, const QSt
 bool optionalBool(const ObjectFields &fields, std::string_view key, bool fallback)
 {
     const auto value = fields.find(key);
-    if (!value)
-        return fallback;
-    bool flag = false;
-    if (value->get_bool().get(flag) != simdjson::SUCCESS)
-        wrongType(key, "a boolean");
-    return flag;
+    return value ? boolValue(*value, key) : fallback;
 }
 
 std::optional<QString> maybeText(const ObjectFields &fields, std::string_view key)
@@ -229,10 +204,10 @@ QDateTime requiredInstant(const ObjectFields &fields, std::string_view key)
 {
     const auto text = optionalUtf8(fields, key);
     if (!text)
-        missing(key);
+        missingKey(key);
     const auto instant = parseInstant(*text);
     if (!instant)
-        wrongType(key, "an ISO-8601 date-time");
+        throw FormatError("\"" + std::string(key) + "\" is not an ISO-8601 date-time");
     return *instant;
 }
 
