@@ -96,7 +96,7 @@ void spawnUntilFirstFrame(benchmark::State &state, const char *mode)
         QProcess child;
         QElapsedTimer timer;
         timer.start();
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+        child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(mode) });
         if (!child.waitForReadyRead(30000) || !child.readAll().contains("first-frame")) {
             state.SkipWithError("the child did not draw a frame");
             break;

@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-
 #include <simdjson.h>
 
 namespace {
@@ -38,13 +37,16 @@ QByteArray taskListAnswer()
         nlohmann::ordered_json task;
         task["id"] = 100000 + i;
         task["title"] = "Prepare the quarterly report section " + std::to_string(i);
-        task["notes"] = i % 3 == 0 ? "Collect the figures from the shared folder and check them with the team before sending." : "";
+        task["notes"] = i % 3 == 0
+            ? "Collect the figures from the shared folder and check them with the team before sending."
+            : "";
         task["category"] = 10 + group;
         task["category_name"] = groupNames[group];
         task["category_color"] = groupColors[group];
         task["priority"] = 1 + i % 3;
         task["priority_label"] = labels[i % 3];
-        task["due_date"] = i % 7 == 6 ? nlohmann::ordered_json() : nlohmann::ordered_json(due.toString(Qt::ISODate).toStdString());
+        task["due_date"]
+            = i % 7 == 6 ? nlohmann::ordered_json() : nlohmann::ordered_json(due.toString(Qt::ISODate).toStdString());
         task["due_time"] = i % 2 == 0 ? nlohmann::ordered_json("09:30:00") : nlohmann::ordered_json();
         task["completed"] = i % 4 == 0;
         task["auto_complete"] = i % 10 == 0;
@@ -54,13 +56,14 @@ QByteArray taskListAnswer()
         task["owner_name"] = i % 9 == 0 ? nlohmann::ordered_json("Bo Berg") : nlohmann::ordered_json();
         auto reminders = nlohmann::ordered_json::array();
         if (i % 3 == 0)
-            reminders.push_back({ { "id", 500000 + i }, { "remind_at", due.toString(Qt::ISODate).toStdString() + "T07:00:00Z" } });
+            reminders.push_back(
+                { { "id", 500000 + i }, { "remind_at", due.toString(Qt::ISODate).toStdString() + "T07:00:00Z" } });
         task["reminders"] = reminders;
         auto attachments = nlohmann::ordered_json::array();
         if (i % 20 == 0)
             attachments.push_back({ { "id", 700000 + i }, { "name", "figures.xlsx" }, { "size_bytes", 12800 },
-                                    { "size_label", "12 KB" }, { "content_type", "application/vnd.ms-excel" },
-                                    { "url", "http://127.0.0.1:8080/api/attachments/" + std::to_string(700000 + i) + "/download/" } });
+                { "size_label", "12 KB" }, { "content_type", "application/vnd.ms-excel" },
+                { "url", "http://127.0.0.1:8080/api/attachments/" + std::to_string(700000 + i) + "/download/" } });
         task["attachments"] = attachments;
         task["created_at"] = "2025-02-20T08:15:00Z";
         list.push_back(std::move(task));
@@ -92,8 +95,10 @@ const QByteArray &groupsBytes()
 // The provider as it stands after the first load, with nothing listening.
 struct LoadedProvider
 {
-    LoadedProvider() : api(&network, &secureStore, QStringLiteral("http://127.0.0.1:9")), settings(&sharedStore),
-                       provider(&api, &settings)
+    LoadedProvider() :
+        api(&network, &secureStore, QStringLiteral("http://127.0.0.1:9")),
+        settings(&sharedStore),
+        provider(&api, &settings)
     {
         poll();
     }
@@ -103,8 +108,8 @@ struct LoadedProvider
     {
         const JsonDocument tasks = JsonDocument::parse(tasksBytes());
         const JsonDocument groups = JsonDocument::parse(groupsBytes());
-        provider.applyLoaded(json::readList<Todo>(json::answerRoot(tasks)),
-                             json::readList<Category>(json::answerRoot(groups)), {});
+        provider.applyLoaded(
+            json::readList<Todo>(json::answerRoot(tasks)), json::readList<Category>(json::answerRoot(groups)), {});
     }
 
     QNetworkAccessManager network;

@@ -15,10 +15,12 @@ KelvoryApp *s_instance = nullptr;
 
 } // namespace
 
-KelvoryApp::KelvoryApp(ApiClient *api, SettingsService *settingsService, QObject *parent)
-    : QObject(parent), m_api(api), m_auth(new AuthProvider(api, this)),
-      m_settings(new SettingsProvider(settingsService, this)),
-      m_todos(new TodoProvider(api, settingsService, this))
+KelvoryApp::KelvoryApp(ApiClient *api, SettingsService *settingsService, QObject *parent) :
+    QObject(parent),
+    m_api(api),
+    m_auth(new AuthProvider(api, this)),
+    m_settings(new SettingsProvider(settingsService, this)),
+    m_todos(new TodoProvider(api, settingsService, this))
 {
     Q_ASSERT(!s_instance);
     s_instance = this;
@@ -30,7 +32,7 @@ KelvoryApp::KelvoryApp(ApiClient *api, SettingsService *settingsService, QObject
     palette->setThemeMode(m_settings->themeMode());
     palette->install(buildTheme(), buildDarkTheme());
     connect(m_settings, &SettingsProvider::changed, palette,
-            [this, palette] { palette->setThemeMode(m_settings->themeMode()); });
+        [this, palette] { palette->setThemeMode(m_settings->themeMode()); });
 
     m_auth->bootstrap();
 }

@@ -1,11 +1,10 @@
 #include "await_task.h"
-#include "recording_server.h"
-
 #include "models/json_document.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/task_list_listener.h"
 #include "providers/todo_provider.h"
+#include "recording_server.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
 #include "services/settings_service.h"
@@ -26,7 +25,7 @@ const QString kUnreachable = QStringLiteral("Could not reach the server. Check y
 
 // One task as the service sends it; due is a plain date or empty for none.
 QByteArray todoJson(qint64 id, const QString &title, bool completed = false, const QString &due = {},
-                    const QString &access = QStringLiteral("owner"))
+    const QString &access = QStringLiteral("owner"))
 {
     const QString dueValue = due.isEmpty() ? QStringLiteral("null") : QStringLiteral("\"%1\"").arg(due);
     return QStringLiteral(R"({"id":%1,"title":"%2","completed":%3,"due_date":%4,"access":"%5"})")
@@ -40,8 +39,7 @@ QByteArray listJson(const QList<QByteArray> &items)
     return '[' + items.join(',') + ']';
 }
 
-template<typename T>
-QList<T> readList(const QByteArray &json)
+template<typename T> QList<T> readList(const QByteArray &json)
 {
     const JsonDocument document = JsonDocument::parse(json);
     QList<T> items;
@@ -77,10 +75,13 @@ public:
 class ModelSignals
 {
 public:
-    explicit ModelSignals(QAbstractItemModel *model)
-        : inserted(model, &QAbstractItemModel::rowsInserted), removed(model, &QAbstractItemModel::rowsRemoved),
-          moved(model, &QAbstractItemModel::rowsMoved), changed(model, &QAbstractItemModel::dataChanged),
-          reset(model, &QAbstractItemModel::modelReset), layout(model, &QAbstractItemModel::layoutChanged)
+    explicit ModelSignals(QAbstractItemModel *model) :
+        inserted(model, &QAbstractItemModel::rowsInserted),
+        removed(model, &QAbstractItemModel::rowsRemoved),
+        moved(model, &QAbstractItemModel::rowsMoved),
+        changed(model, &QAbstractItemModel::dataChanged),
+        reset(model, &QAbstractItemModel::modelReset),
+        layout(model, &QAbstractItemModel::layoutChanged)
     {
     }
     qsizetype total() const
@@ -134,7 +135,7 @@ private Q_SLOTS:
 
 private:
     void serveLists(const QByteArray &todos, const QByteArray &categories = kCategories,
-                    const QByteArray &invitations = kInvitations);
+        const QByteArray &invitations = kInvitations);
     QList<QByteArray> paths() const;
 
     std::unique_ptr<RecordingServer> m_server;
@@ -197,12 +198,12 @@ void TestTodoProvider::filters_data()
     const QDate day(2025, 3, 30);
     const QDateTime firstMoment(day, QTime(0, 0));
     const QDateTime lastMoment(day, QTime(23, 59, 59, 999));
-    QTest::newRow("today, first moment") << TodoFilter::Today << firstMoment << QList<qint64>{ 2 };
-    QTest::newRow("today, last moment") << TodoFilter::Today << lastMoment << QList<qint64>{ 2 };
-    QTest::newRow("today, a day later") << TodoFilter::Today << lastMoment.addMSecs(1) << QList<qint64>{ 4 };
-    QTest::newRow("all") << TodoFilter::All << firstMoment << QList<qint64>{ 1, 2, 3, 4, 5, 6 };
-    QTest::newRow("active") << TodoFilter::Active << firstMoment << QList<qint64>{ 1, 2, 4, 5 };
-    QTest::newRow("completed") << TodoFilter::Completed << firstMoment << QList<qint64>{ 3, 6 };
+    QTest::newRow("today, first moment") << TodoFilter::Today << firstMoment << QList<qint64> { 2 };
+    QTest::newRow("today, last moment") << TodoFilter::Today << lastMoment << QList<qint64> { 2 };
+    QTest::newRow("today, a day later") << TodoFilter::Today << lastMoment.addMSecs(1) << QList<qint64> { 4 };
+    QTest::newRow("all") << TodoFilter::All << firstMoment << QList<qint64> { 1, 2, 3, 4, 5, 6 };
+    QTest::newRow("active") << TodoFilter::Active << firstMoment << QList<qint64> { 1, 2, 4, 5 };
+    QTest::newRow("completed") << TodoFilter::Completed << firstMoment << QList<qint64> { 3, 6 };
 }
 
 void TestTodoProvider::filters()
@@ -236,15 +237,15 @@ void TestTodoProvider::modelFollowsListById_data()
     QList<QByteArray> renamed = plain({ 1, 2, 3 });
     renamed[1] = todoJson(2, "Renamed");
 
-    QTest::newRow("equal") << plain({ 1, 2, 3 }) << plain({ 1, 2, 3 }) << QList<int>{ 0, 0, 0, 0 };
-    QTest::newRow("changed in place") << plain({ 1, 2, 3 }) << renamed << QList<int>{ 0, 0, 0, 1 };
-    QTest::newRow("inserted and removed") << plain({ 1, 2, 3 }) << plain({ 0, 1, 3, 4 }) << QList<int>{ 2, 1, 0, 0 };
-    QTest::newRow("moved to the front") << plain({ 1, 2, 3, 4 }) << plain({ 4, 1, 2, 3 }) << QList<int>{ 0, 0, 1, 0 };
-    QTest::newRow("reversed") << plain({ 1, 2, 3, 4, 5 }) << plain({ 5, 4, 3, 2, 1 }) << QList<int>{ 0, 0, 4, 0 };
-    QTest::newRow("emptied") << plain({ 1, 2, 3 }) << plain({}) << QList<int>{ 0, 1, 0, 0 };
-    QTest::newRow("filled") << plain({}) << plain({ 1, 2, 3 }) << QList<int>{ 1, 0, 0, 0 };
-    QTest::newRow("repeated id") << plain({ 1, 2, 1 }) << plain({ 1, 1, 2 }) << QList<int>{ 0, 0, 1, 0 };
-    QTest::newRow("moved and renamed") << plain({ 2, 1, 3 }) << renamed << QList<int>{ 0, 0, 1, 1 };
+    QTest::newRow("equal") << plain({ 1, 2, 3 }) << plain({ 1, 2, 3 }) << QList<int> { 0, 0, 0, 0 };
+    QTest::newRow("changed in place") << plain({ 1, 2, 3 }) << renamed << QList<int> { 0, 0, 0, 1 };
+    QTest::newRow("inserted and removed") << plain({ 1, 2, 3 }) << plain({ 0, 1, 3, 4 }) << QList<int> { 2, 1, 0, 0 };
+    QTest::newRow("moved to the front") << plain({ 1, 2, 3, 4 }) << plain({ 4, 1, 2, 3 }) << QList<int> { 0, 0, 1, 0 };
+    QTest::newRow("reversed") << plain({ 1, 2, 3, 4, 5 }) << plain({ 5, 4, 3, 2, 1 }) << QList<int> { 0, 0, 4, 0 };
+    QTest::newRow("emptied") << plain({ 1, 2, 3 }) << plain({}) << QList<int> { 0, 1, 0, 0 };
+    QTest::newRow("filled") << plain({}) << plain({ 1, 2, 3 }) << QList<int> { 1, 0, 0, 0 };
+    QTest::newRow("repeated id") << plain({ 1, 2, 1 }) << plain({ 1, 1, 2 }) << QList<int> { 0, 0, 1, 0 };
+    QTest::newRow("moved and renamed") << plain({ 2, 1, 3 }) << renamed << QList<int> { 0, 0, 1, 1 };
 }
 
 void TestTodoProvider::modelFollowsListById()
@@ -264,8 +265,8 @@ void TestTodoProvider::modelFollowsListById()
     QCOMPARE(model.rowCount(), expected.size());
     for (int row = 0; row < model.rowCount(); ++row)
         QCOMPARE(model.data(model.index(row), TodoRoles::TitleRole).toString(), expected.at(row).title());
-    const QList<int> counts{ int(spies.inserted.count()), int(spies.removed.count()), int(spies.moved.count()),
-                             int(spies.changed.count()) };
+    const QList<int> counts { int(spies.inserted.count()), int(spies.removed.count()), int(spies.moved.count()),
+        int(spies.changed.count()) };
     QCOMPARE(counts, signalCounts);
     QCOMPARE(spies.reset.count() + spies.layout.count(), 0);
 }
@@ -278,7 +279,7 @@ void TestTodoProvider::loadFillsListsCountsAndFilters()
 
     awaitTask(m_provider->load());
 
-    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64>{ 1, 2, 3 }));
+    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64> { 1, 2, 3 }));
     QCOMPARE(m_provider->categories().size(), 2);
     QCOMPARE(m_provider->invitations().size(), 1);
     QCOMPARE(m_provider->openCount(), 2);
@@ -286,18 +287,18 @@ void TestTodoProvider::loadFillsListsCountsAndFilters()
     QVERIFY(!m_provider->loading());
     QCOMPARE(loading.count(), 2);
     QVERIFY(!m_provider->error());
-    QCOMPARE(m_listener.published, (QList<QList<qint64>>{ { 1, 2, 3 } }));
+    QCOMPARE(m_listener.published, (QList<QList<qint64>> { { 1, 2, 3 } }));
     QList<QByteArray> sent = paths();
     std::sort(sent.begin(), sent.end());
-    QCOMPARE(sent, (QList<QByteArray>{ "GET /api/categories/", "GET /api/invitations/", "GET /api/todos/" }));
+    QCOMPARE(sent, (QList<QByteArray> { "GET /api/categories/", "GET /api/invitations/", "GET /api/todos/" }));
 
     KeyedListModel *visible = m_provider->visibleTodoModel();
     QCOMPARE(visible->rowCount(), 3);
     QCOMPARE(visible->data(visible->index(2), TodoRoles::TitleRole).toString(), QStringLiteral("Due today"));
     m_provider->setFilter(TodoFilter::Today);
-    QCOMPARE(idsOf(m_provider->visibleTodos()), QList<qint64>{ 3 });
+    QCOMPARE(idsOf(m_provider->visibleTodos()), QList<qint64> { 3 });
     m_provider->setFilter(TodoFilter::Completed);
-    QCOMPARE(idsOf(m_provider->visibleTodos()), QList<qint64>{ 2 });
+    QCOMPARE(idsOf(m_provider->visibleTodos()), QList<qint64> { 2 });
     // The counts cover every loaded task, whatever the filter.
     QCOMPARE(m_provider->openCount() + m_provider->doneCount(), 3);
 }
@@ -306,10 +307,12 @@ void TestTodoProvider::pollWithUnchangedListEmitsNothing()
 {
     serveLists(listJson({ todoJson(1, "Open"), todoJson(2, "Done", true) }));
     m_server->on("GET", "/api/calendar-events/?from=2025-03-03&to=2025-03-09",
-                 Response(200, R"({"events":[{"id":1,"summary":"Stand-up","starts_at":"2025-03-03T09:00:00","ends_at":"2025-03-03T09:15:00"}]})"));
+        Response(200,
+            R"({"events":[{"id":1,"summary":"Stand-up","starts_at":"2025-03-03T09:00:00","ends_at":"2025-03-03T09:15:00"}]})"));
     const QDateTime from(QDate(2025, 3, 3), QTime(8, 0));
     const QDateTime to(QDate(2025, 3, 9), QTime(8, 0));
-    m_server->on("GET", "/api/todos/?category=7", Response(200, listJson({ todoJson(1, "Open"), todoJson(2, "Done", true) })));
+    m_server->on(
+        "GET", "/api/todos/?category=7", Response(200, listJson({ todoJson(1, "Open"), todoJson(2, "Done", true) })));
     awaitTask(m_provider->setCategoryFilter(7));
     QVERIFY(m_provider->activeCategory());
     m_provider->setFilter(TodoFilter::Active);
@@ -318,7 +321,7 @@ void TestTodoProvider::pollWithUnchangedListEmitsNothing()
 
     std::vector<std::unique_ptr<ModelSignals>> models;
     for (KeyedListModel *model : { m_provider->visibleTodoModel(), m_provider->categoryModel(),
-                                   m_provider->invitationModel(), m_provider->eventModel() })
+             m_provider->invitationModel(), m_provider->eventModel() })
         models.push_back(std::make_unique<ModelSignals>(model));
     QSignalSpy todos(m_provider.get(), &TodoProvider::todosChanged);
     QSignalSpy counts(m_provider.get(), &TodoProvider::countsChanged);
@@ -344,7 +347,7 @@ void TestTodoProvider::categoryFilterReloadsAndNamesActiveCategory()
     awaitTask(m_provider->setCategoryFilter(7));
     QCOMPARE(m_provider->categoryFilter(), std::optional<qint64>(7));
     QCOMPARE(m_provider->activeCategory()->name(), QStringLiteral("Work"));
-    QCOMPARE(idsOf(m_provider->todos()), QList<qint64>{ 2 });
+    QCOMPARE(idsOf(m_provider->todos()), QList<qint64> { 2 });
     QVERIFY(paths().contains("GET /api/todos/?category=7"));
     QCOMPARE(active.count(), 1);
 
@@ -357,7 +360,7 @@ void TestTodoProvider::categoryFilterReloadsAndNamesActiveCategory()
     awaitTask(m_provider->setCategoryFilter(std::nullopt));
     QVERIFY(!m_provider->activeCategory());
     QVERIFY(paths().contains("GET /api/todos/"));
-    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64>{ 1, 2 }));
+    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64> { 1, 2 }));
 }
 
 void TestTodoProvider::failedLoadKeepsLists_data()
@@ -392,7 +395,7 @@ void TestTodoProvider::failedLoadKeepsLists()
 
     QCOMPARE(m_provider->error(), std::optional<QString>(message));
     QVERIFY(!m_provider->loading());
-    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64>{ 1, 2 }));
+    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64> { 1, 2 }));
     QCOMPARE(m_provider->categories().size(), 2);
     QCOMPARE(m_provider->invitations().size(), 1);
     QCOMPARE(visible.total(), 0);
@@ -417,7 +420,7 @@ void TestTodoProvider::invitationsFailureDoesNotFailLoad()
     awaitTask(m_provider->load());
 
     QVERIFY(!m_provider->error());
-    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64>{ 1, 2 }));
+    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64> { 1, 2 }));
     QVERIFY(m_provider->invitations().isEmpty());
     QCOMPARE(m_listener.published.size(), 2);
 }
@@ -444,18 +447,20 @@ void TestTodoProvider::overlappingLoadsLastToFinishDecides()
     // The later load finishes first; the earlier one, finishing last, decides.
     m_server->releaseNewest(3);
     awaitTask(std::move(second));
-    QCOMPARE(idsOf(m_provider->todos()), QList<qint64>{ 2 });
+    QCOMPARE(idsOf(m_provider->todos()), QList<qint64> { 2 });
     QVERIFY(!m_provider->loading());
     m_server->release();
     awaitTask(std::move(first));
-    QCOMPARE(idsOf(m_provider->todos()), QList<qint64>{ 1 });
+    QCOMPARE(idsOf(m_provider->todos()), QList<qint64> { 1 });
     QVERIFY(!m_provider->loading());
 }
 
 void TestTodoProvider::eventsFailureEmptiesEvents()
 {
     const QString path = QStringLiteral("/api/calendar-events/?from=2025-03-03&to=2025-03-09");
-    m_server->on("GET", path, Response(200, R"({"events":[{"id":1,"summary":" ","starts_at":"2025-03-03T09:00:00","ends_at":"2025-03-03T10:00:00"}]})"));
+    m_server->on("GET", path,
+        Response(200,
+            R"({"events":[{"id":1,"summary":" ","starts_at":"2025-03-03T09:00:00","ends_at":"2025-03-03T10:00:00"}]})"));
     m_server->on("GET", path, Response(502, R"({"detail":"Feed down."})"));
     const QDateTime from(QDate(2025, 3, 3), QTime(12, 0));
     const QDateTime to(QDate(2025, 3, 9), QTime(12, 0));
@@ -491,7 +496,9 @@ void TestTodoProvider::toggleOfflineSpringsBack()
     QCoro::Task<> toggling = m_provider->toggle(todo);
     // Shown ticked before the service answers.
     QVERIFY(m_provider->todos().at(1).completed());
-    QVERIFY(m_provider->visibleTodoModel()->data(m_provider->visibleTodoModel()->index(1), TodoRoles::CompletedRole).toBool());
+    QVERIFY(m_provider->visibleTodoModel()
+                ->data(m_provider->visibleTodoModel()->index(1), TodoRoles::CompletedRole)
+                .toBool());
     awaitTask(std::move(toggling));
 
     QCOMPARE(m_provider->todos().at(1), todo);
@@ -506,9 +513,9 @@ void TestTodoProvider::toggleAnswerLandsOnListAsItStandsThen_data()
 
     const QByteArray answer = todoJson(2, "Pay rent (answer)", true);
     QTest::newRow("task moved") << listJson({ todoJson(4, "New"), todoJson(1, "Buy milk"), todoJson(2, "Pay rent") })
-                                << QList<QByteArray>{ todoJson(4, "New"), todoJson(1, "Buy milk"), answer };
+                                << QList<QByteArray> { todoJson(4, "New"), todoJson(1, "Buy milk"), answer };
     QTest::newRow("task gone") << listJson({ todoJson(4, "New"), todoJson(1, "Buy milk") })
-                               << QList<QByteArray>{ todoJson(4, "New"), todoJson(1, "Buy milk") };
+                               << QList<QByteArray> { todoJson(4, "New"), todoJson(1, "Buy milk") };
 }
 
 void TestTodoProvider::toggleAnswerLandsOnListAsItStandsThen()
@@ -550,7 +557,7 @@ void TestTodoProvider::deleteRemovesAtOnce()
     awaitTask(m_provider->load());
 
     QCoro::Task<> deleting = m_provider->deleteTodo(2);
-    QCOMPARE(idsOf(m_provider->visibleTodos()), (QList<qint64>{ 1, 3 }));
+    QCOMPARE(idsOf(m_provider->visibleTodos()), (QList<qint64> { 1, 3 }));
     QCOMPARE(m_provider->openCount(), 2);
     bool threw = false;
     try {
@@ -562,9 +569,9 @@ void TestTodoProvider::deleteRemovesAtOnce()
     QCOMPARE(threw, refused);
     QVERIFY(paths().contains("DELETE /api/todos/2/"));
     // Refused or not, the task stays out of the list until the next load.
-    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64>{ 1, 3 }));
-    const QList<QList<qint64>> published = refused ? QList<QList<qint64>>{ { 1, 2, 3 } }
-                                                   : QList<QList<qint64>>{ { 1, 2, 3 }, { 1, 3 } };
+    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64> { 1, 3 }));
+    const QList<QList<qint64>> published
+        = refused ? QList<QList<qint64>> { { 1, 2, 3 } } : QList<QList<qint64>> { { 1, 2, 3 }, { 1, 3 } };
     QCOMPARE(m_listener.published, published);
 }
 
@@ -583,7 +590,7 @@ void TestTodoProvider::invitationAnswersRemoveCardAtOnce()
     QCoro::Task<> declining = m_provider->declineInvitation(trip);
     QCOMPARE(m_provider->invitations().size(), 1);
     QVERIFY_THROWS_EXCEPTION(ApiException, awaitTask(std::move(declining)));
-    QCOMPARE(paths(), QList<QByteArray>{ "POST /api/invitations/10/decline/" });
+    QCOMPARE(paths(), QList<QByteArray> { "POST /api/invitations/10/decline/" });
     QCOMPARE(m_provider->invitations().size(), 1);
 
     // Accepting removes the card at once and reloads, bringing in the shared group's task.
@@ -596,7 +603,7 @@ void TestTodoProvider::invitationAnswersRemoveCardAtOnce()
     awaitTask(std::move(accepting));
     QCOMPARE(paths().first(), QByteArray("POST /api/invitations/9/accept/"));
     QVERIFY(paths().contains("GET /api/todos/"));
-    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64>{ 1, 5 }));
+    QCOMPARE(idsOf(m_provider->todos()), (QList<qint64> { 1, 5 }));
 }
 
 void TestTodoProvider::operationsEndingInLoad_data()
@@ -624,9 +631,8 @@ void TestTodoProvider::operationsEndingInLoad_data()
     QTest::newRow("attach") << Operation([](TodoProvider &provider) {
         return provider.attach(1, QStringLiteral("notes.txt"), "hello");
     }) << QByteArray("POST /api/todos/1/attachments/");
-    QTest::newRow("removeAttachment") << Operation([](TodoProvider &provider) {
-        return provider.removeAttachment(5);
-    }) << QByteArray("DELETE /api/attachments/5/");
+    QTest::newRow("removeAttachment") << Operation([](TodoProvider &provider) { return provider.removeAttachment(5); })
+                                      << QByteArray("DELETE /api/attachments/5/");
     QTest::newRow("acceptInvitation") << Operation([](TodoProvider &provider) {
         return provider.acceptInvitation(readList<Invitation>(kInvitations).first());
     }) << QByteArray("POST /api/invitations/9/accept/");
@@ -643,20 +649,20 @@ void TestTodoProvider::operationsEndingInLoad()
     // Refused: the failure reaches the caller and nothing is reloaded.
     m_server->on(method, path, Response(400, R"({"detail":"Refused."})"));
     QVERIFY_THROWS_EXCEPTION(ApiException, awaitTask(operation(*m_provider)));
-    QCOMPARE(paths(), QList<QByteArray>{ request });
+    QCOMPARE(paths(), QList<QByteArray> { request });
 
     // Accepted: the operation ends when the load it starts has ended.
     m_server->clearRequests();
     m_server->clearRoutes();
     serveLists(listJson({ todoJson(1, "Task") }));
     const QByteArray record = path.contains("attachments") ? R"({"id":5,"name":"notes.txt"})"
-                              : path.contains("categories") ? R"({"id":11,"name":"Clients"})"
-                                                            : todoJson(1, "Task");
+        : path.contains("categories")                      ? R"({"id":11,"name":"Clients"})"
+                                                           : todoJson(1, "Task");
     m_server->on(method, path, Response(200, record));
     awaitTask(operation(*m_provider));
     QCOMPARE(paths().first(), request);
     QVERIFY(paths().contains("GET /api/todos/"));
-    QCOMPARE(idsOf(m_provider->todos()), QList<qint64>{ 1 });
+    QCOMPARE(idsOf(m_provider->todos()), QList<qint64> { 1 });
     QVERIFY(!m_provider->loading());
 }
 
@@ -678,13 +684,14 @@ void TestTodoProvider::rescheduleSendsDayTimeAndEstimate()
         if (request.method == "PATCH")
             bodies.append(request.body);
     }
-    QCOMPARE(bodies, (QList<QByteArray>{ R"({"due_date":"2025-03-04","due_time":"09:05","estimated_minutes":45})",
-                                         R"({"due_date":"2025-03-05","due_time":"17:00"})",
-                                         R"({"notes":"n"})" }));
+    QCOMPARE(bodies,
+        (QList<QByteArray> { R"({"due_date":"2025-03-04","due_time":"09:05","estimated_minutes":45})",
+            R"({"due_date":"2025-03-05","due_time":"17:00"})", R"({"notes":"n"})" }));
 
     // A task the person may only read is not moved.
     m_server->clearRequests();
-    awaitTask(m_provider->reschedule(readTodo(todoJson(1, "Task", false, {}, "read")), QDateTime::currentDateTime(), 30));
+    awaitTask(
+        m_provider->reschedule(readTodo(todoJson(1, "Task", false, {}, "read")), QDateTime::currentDateTime(), 30));
     QVERIFY(m_server->requests().isEmpty());
 }
 
@@ -693,14 +700,14 @@ void TestTodoProvider::collapsedGroupsAreStoredOnEveryToggle()
     m_sharedStore->writeText(QStringLiteral("collapsed_groups"), QStringLiteral("3,x,7"));
     const int writesBefore = m_sharedStore->writeCount();
     m_provider->loadCollapsedGroups();
-    QCOMPARE(m_provider->collapsedGroups(), (std::set<qint64>{ 3, 7 }));
+    QCOMPARE(m_provider->collapsedGroups(), (std::set<qint64> { 3, 7 }));
 
     QSignalSpy changed(m_provider.get(), &TodoProvider::collapsedGroupsChanged);
     m_provider->toggleGroupExpanded(4);
     QVERIFY(m_provider->isGroupCollapsed(4));
     QCOMPARE(m_sharedStore->readText(QStringLiteral("collapsed_groups")), std::optional<QString>("3,4,7"));
     m_provider->toggleGroupExpanded(4);
-    QCOMPARE(m_provider->collapsedGroups(), (std::set<qint64>{ 3, 7 }));
+    QCOMPARE(m_provider->collapsedGroups(), (std::set<qint64> { 3, 7 }));
     QCOMPARE(m_sharedStore->readText(QStringLiteral("collapsed_groups")), std::optional<QString>("3,7"));
     QCOMPARE(m_sharedStore->writeCount() - writesBefore, 2);
     QCOMPARE(changed.count(), 2);

@@ -141,8 +141,8 @@ Json taskList(const Database &db, const TaskSelection &selection, const QString 
             continue;
         Json &task = tasks[*position];
         if (extras.value(0).toInt() == 0)
-            task["reminders"].push_back(Json {
-                { "id", extras.value(2).toLongLong() }, { "remind_at", utcText(extras.value(3).toLongLong()).toStdString() } });
+            task["reminders"].push_back(Json { { "id", extras.value(2).toLongLong() },
+                { "remind_at", utcText(extras.value(3).toLongLong()).toStdString() } });
         else
             task["attachments"].push_back(attachmentJson(extras, baseUrl));
     }

@@ -123,7 +123,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         invite(QStringLiteral("carol@example.com"));
         const Answer refused = send("POST", QStringLiteral("/api/shares/"),
-            QString::fromUtf8(R"({"email":"%1","access":"read","category":%2})").arg(email).arg(m_group).toUtf8(), m_ann);
+            QString::fromUtf8(R"({"email":"%1","access":"read","category":%2})").arg(email).arg(m_group).toUtf8(),
+            m_ann);
         QCOMPARE(refused.status, 400);
         QCOMPARE(refused.body, answer);
     }
@@ -237,8 +238,8 @@ private Q_SLOTS:
 
     void rotationStopsTheOldAddressAtOnce()
     {
-        const Json link = send(
-            "POST", QStringLiteral("/api/public-links/"), QString::fromUtf8(R"({"todo":%1})").arg(m_task).toUtf8(), m_ann)
+        const Json link = send("POST", QStringLiteral("/api/public-links/"),
+            QString::fromUtf8(R"({"todo":%1})").arg(m_task).toUtf8(), m_ann)
                               .json();
         QCOMPARE(send("GET", local(link.at("url")), {}, {}).status, 200);
         const Json rotated

@@ -27,10 +27,15 @@ QString loadFailureMessage(std::exception_ptr failure)
 
 } // namespace
 
-TodoProvider::TodoProvider(ApiClient *api, SettingsService *settings, QObject *parent)
-    : QObject(parent), m_settings(settings), m_todoService(api), m_shareService(api),
-      m_visibleTodos(new TodoListModel(this)), m_categories(new CategoryListModel(this)),
-      m_invitations(new InvitationListModel(this)), m_events(new CalendarEventListModel(this))
+TodoProvider::TodoProvider(ApiClient *api, SettingsService *settings, QObject *parent) :
+    QObject(parent),
+    m_settings(settings),
+    m_todoService(api),
+    m_shareService(api),
+    m_visibleTodos(new TodoListModel(this)),
+    m_categories(new CategoryListModel(this)),
+    m_invitations(new InvitationListModel(this)),
+    m_events(new CalendarEventListModel(this))
 {
 }
 
@@ -319,7 +324,8 @@ void TodoProvider::refreshVisible()
 
 void TodoProvider::refreshCounts()
 {
-    const int done = int(std::count_if(m_todos.cbegin(), m_todos.cend(), [](const Todo &todo) { return todo.completed(); }));
+    const int done
+        = int(std::count_if(m_todos.cbegin(), m_todos.cend(), [](const Todo &todo) { return todo.completed(); }));
     const int open = int(m_todos.size()) - done;
     if (done == m_doneCount && open == m_openCount)
         return;
@@ -354,7 +360,8 @@ void TodoProvider::setCategories(const QList<Category> &categories)
 
 bool TodoProvider::replaceTodo(const Todo &todo)
 {
-    const auto found = std::find_if(m_todos.cbegin(), m_todos.cend(), [&todo](const Todo &other) { return other.id() == todo.id(); });
+    const auto found = std::find_if(
+        m_todos.cbegin(), m_todos.cend(), [&todo](const Todo &other) { return other.id() == todo.id(); });
     if (found == m_todos.cend())
         return false;
     QList<Todo> todos = m_todos;

@@ -16,7 +16,6 @@
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>

@@ -25,12 +25,10 @@ public:
 protected:
     // Makes items equal to next with the fewest row changes. keyOf gives a record's identity;
     // a key that occurs more than once is matched occurrence by occurrence.
-    template<typename T, typename KeyOf>
-    void replaceItems(QList<T> &items, const QList<T> &next, KeyOf keyOf);
+    template<typename T, typename KeyOf> void replaceItems(QList<T> &items, const QList<T> &next, KeyOf keyOf);
 
 private:
-    template<typename T, typename KeyOf>
-    bool updateInPlace(QList<T> &items, const QList<T> &next, KeyOf keyOf);
+    template<typename T, typename KeyOf> bool updateInPlace(QList<T> &items, const QList<T> &next, KeyOf keyOf);
     void announceRows(qsizetype first, qsizetype last);
 };
 

@@ -9,16 +9,12 @@
 
 // A list model of records of one kind. Roles describes the kind: its key, its role names and
 // the value of each role.
-template<typename T, typename Roles>
-class RecordListModel : public KeyedListModel
+template<typename T, typename Roles> class RecordListModel : public KeyedListModel
 {
 public:
     using KeyedListModel::KeyedListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_items.size());
-    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_items.size()); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {

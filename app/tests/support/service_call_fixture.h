@@ -1,9 +1,8 @@
 #pragma once
 
 #include "await_task.h"
-#include "recording_server.h"
-
 #include "platform/memory_secure_store.h"
+#include "recording_server.h"
 #include "services/api_client.h"
 
 #include <QNetworkAccessManager>
@@ -25,11 +24,11 @@ template<typename Service> struct ServiceCallFixture
 
     // Answers with `answer` (204 and no body when it is empty), runs `call` and checks that it
     // sent exactly one request with this method, path and body.
-    void checkSingleRequest(const Call &call, const QByteArray &answer, const QByteArray &method,
-                            const QString &path, const QByteArray &body)
+    void checkSingleRequest(const Call &call, const QByteArray &answer, const QByteArray &method, const QString &path,
+        const QByteArray &body)
     {
-        server.setDefault(RecordingServer::Response(answer.isEmpty() ? 204 : 200, answer,
-                                                    answer.isEmpty() ? "" : "application/json"));
+        server.setDefault(RecordingServer::Response(
+            answer.isEmpty() ? 204 : 200, answer, answer.isEmpty() ? "" : "application/json"));
         awaitTask(call(service));
 
         const auto requests = server.requests();
