@@ -32,7 +32,8 @@ constexpr int usageError = 2;
 const char *const usage = "Usage: kelvory-server <command> [options]\n"
                           "\n"
                           "Commands:\n"
-                          "  serve [--listen ADDR:PORT] [--db PATH] [--no-signup]\n"
+                          "  serve [--listen ADDR:PORT] [--db PATH] [--no-signup] [--attachment-limit MB]\n"
+                          "        [--time-zone ZONE]\n"
                           "                    run the service (default 127.0.0.1:8080)\n"
                           "  adduser --email E --username U [--name N] [--db PATH]\n"
                           "                    create an account; the password is read from standard input\n"
@@ -128,7 +129,13 @@ int serve(const QStringList &arguments)
         QStringLiteral("127.0.0.1:8080"));
     const QCommandLineOption noSignupOption(
         QStringLiteral("no-signup"), QStringLiteral("Do not offer the account creation page."));
-    parser.addOptions({ listenOption, noSignupOption });
+    const QCommandLineOption attachmentLimitOption(QStringLiteral("attachment-limit"),
+        QStringLiteral("Largest attachment accepted, in megabytes (default 25)."), QStringLiteral("mb"),
+        QStringLiteral("25"));
+    const QCommandLineOption timeZoneOption(QStringLiteral("time-zone"),
+        QStringLiteral("Zone in which due dates are read when tasks complete themselves (default: the system's)."),
+        QStringLiteral("zone"));
+    parser.addOptions({ listenOption, noSignupOption, attachmentLimitOption, timeZoneOption });
     int status = 0;
     if (!parseOptions(parser, arguments, status))
         return status;
@@ -139,12 +146,28 @@ int serve(const QStringList &arguments)
         printError(QStringLiteral("--listen expects ADDR:PORT, not \"%1\"").arg(parser.value(listenOption)));
         return usageError;
     }
+    ServerOptions options;
+    options.signupPage = !parser.isSet(noSignupOption);
+    bool isNumber = false;
+    const qint64 megabytes = parser.value(attachmentLimitOption).toLongLong(&isNumber);
+    if (!isNumber || megabytes < 1 || megabytes > 100 * 1024) {
+        printError(QStringLiteral("--attachment-limit expects a number of megabytes from 1 to 102400, not \"%1\"")
+                       .arg(parser.value(attachmentLimitOption)));
+        return usageError;
+    }
+    options.attachmentLimit = megabytes * 1024 * 1024;
+    if (parser.isSet(timeZoneOption)) {
+        options.timeZone = QTimeZone(parser.value(timeZoneOption).toUtf8());
+        if (!options.timeZone.isValid()) {
+            printError(QStringLiteral("--time-zone expects a zone such as Europe/Berlin, not \"%1\"")
+                           .arg(parser.value(timeZoneOption)));
+            return usageError;
+        }
+    }
     const std::unique_ptr<Database> db = openDatabase(parser);
     if (!db)
         return failed;
 
-    ServerOptions options;
-    options.signupPage = !parser.isSet(noSignupOption);
     Server server(*db, options);
     FeedRefresher refresher(*db, feedRefreshInterval);
     const quint16 bound = server.listen(address, port);

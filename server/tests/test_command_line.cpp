@@ -123,6 +123,12 @@ private Q_SLOTS:
             << QStringList { QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("8080") };
         QTest::newRow("unknown option") << QStringList { QStringLiteral("serve"), QStringLiteral("--port"),
             QStringLiteral("1") };
+        QTest::newRow("attachment limit not a number")
+            << QStringList { QStringLiteral("serve"), QStringLiteral("--attachment-limit"), QStringLiteral("lots") };
+        QTest::newRow("attachment limit zero")
+            << QStringList { QStringLiteral("serve"), QStringLiteral("--attachment-limit"), QStringLiteral("0") };
+        QTest::newRow("unknown time zone")
+            << QStringList { QStringLiteral("serve"), QStringLiteral("--time-zone"), QStringLiteral("Mars/Olympus") };
     }
 
     void refusesUsageErrors()
