@@ -34,6 +34,12 @@ KelvoryApp::KelvoryApp(ApiClient *api, SettingsService *settingsService, QObject
     connect(m_settings, &SettingsProvider::changed, palette,
         [this, palette] { palette->setThemeMode(m_settings->themeMode()); });
 
+    // Whatever was loaded for a person goes when they sign out or their session ends.
+    connect(m_auth, &AuthProvider::changed, m_todos, [this] {
+        if (m_auth->status() == AuthStatus::Unauthenticated)
+            m_todos->forgetLoaded();
+    });
+
     m_auth->bootstrap();
 }
 

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void failedLoadKeepsLists();
     void invitationsFailureDoesNotFailLoad();
     void overlappingLoadsLastToFinishDecides();
+    void forgettingDropsListsAndLateAnswers();
     void eventsFailureEmptiesEvents();
 
     void toggleReadOnlySendsNothing();
@@ -452,6 +453,30 @@ void TestTodoProvider::overlappingLoadsLastToFinishDecides()
     m_server->release();
     awaitTask(std::move(first));
     QCOMPARE(idsOf(m_provider->todos()), QList<qint64> { 1 });
+    QVERIFY(!m_provider->loading());
+}
+
+void TestTodoProvider::forgettingDropsListsAndLateAnswers()
+{
+    serveLists(listJson({ todoJson(1, "Buy milk"), todoJson(2, "Pay rent", true) }));
+    awaitTask(m_provider->load());
+    QCOMPARE(m_provider->openCount(), 1);
+
+    // A load of the person who signs out is still on its way when they do.
+    m_server->hold();
+    QSignalSpy received(m_server.get(), &RecordingServer::requestReceived);
+    QCoro::Task<> late = m_provider->load();
+    QVERIFY(received.wait());
+    m_provider->forgetLoaded();
+    QVERIFY(m_provider->todos().isEmpty());
+    QVERIFY(m_provider->categories().isEmpty());
+    QCOMPARE(m_provider->openCount() + m_provider->doneCount(), 0);
+    QVERIFY(!m_provider->loading());
+
+    m_server->release();
+    awaitTask(std::move(late));
+    QVERIFY(m_provider->todos().isEmpty());
+    QVERIFY(m_provider->invitations().isEmpty());
     QVERIFY(!m_provider->loading());
 }
 

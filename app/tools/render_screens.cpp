@@ -2,12 +2,11 @@
 //   render_screens <signin|signin-error|signin-busy|main> <light|dark> <width>x<height> <out.png>
 // scripts/render-screens runs it once per screen, theme and size under Xvfb.
 
-#include "recording_server.h"
-
 #include "kelvory_app.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/auth_provider.h"
+#include "recording_server.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
 #include "startup.h"
@@ -81,12 +80,19 @@ int main(int argc, char *argv[])
 
     RecordingServer server;
     server.on("POST", "/api/token/password/",
-              screen == QLatin1String("main")
-                  ? RecordingServer::Response(200, R"({"token":"fixture-token"})")
-                  : RecordingServer::Response(400, R"({"detail":"Unable to log in with the provided credentials."})"));
+        screen == QLatin1String("main")
+            ? RecordingServer::Response(200, R"({"token":"fixture-token"})")
+            : RecordingServer::Response(400, R"({"detail":"Unable to log in with the provided credentials."})"));
     server.on("GET", "/api/auth/me/",
-              RecordingServer::Response(200, R"({"id":1,"email":"demo@example.com","username":"demo",)"
-                                             R"("name":"Demo Person","week_starts_on":0,"show_weekend":false})"));
+        RecordingServer::Response(200,
+            R"({"id":1,"email":"demo@example.com","username":"demo",)"
+            R"("name":"Demo Person","week_starts_on":0,"show_weekend":false})"));
+    server.on("GET", "/api/todos/",
+        RecordingServer::Response(200,
+            R"([{"id":1,"title":"Send meeting notes"},{"id":2,"title":"Buy milk"},)"
+            R"({"id":3,"title":"Book dentist","completed":true}])"));
+    server.on("GET", "/api/categories/", RecordingServer::Response(200, "[]"));
+    server.on("GET", "/api/invitations/", RecordingServer::Response(200, "[]"));
 
     QNetworkAccessManager network;
     MemorySecureStore secureStore;
@@ -98,7 +104,8 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/Kelvory/qml/Main.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    auto *window
+        = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return fail("the main window did not load");
     window->resize(size.value(0).toInt(), size.value(1).toInt());

@@ -76,10 +76,25 @@ Page {
         }
     }
 
+    // Until the list itself is built, the screen says what was loaded.
     Label {
+        objectName: "taskSummary"
         anchors.centerIn: parent
-        text: "No tasks to show yet."
+        width: Math.min(implicitWidth, parent.width - 48)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
+        text: {
+            const todos = KelvoryApp.todos
+            if (todos.hasError)
+                return todos.error
+            if (todos.loading && todos.openCount + todos.doneCount === 0)
+                return "Loading your tasks…"
+            return todos.openCount === 1 ? "1 open task" : todos.openCount + " open tasks"
+        }
         color: screen.palette.faint
         font.pixelSize: 15
     }
+
+    Component.onCompleted: KelvoryApp.todos.requestLoad()
 }

@@ -60,6 +60,7 @@ void TodoProvider::addTaskListListener(TaskListListener *listener)
 QCoro::Task<> TodoProvider::load()
 {
     QPointer<TodoProvider> self(this);
+    const quint64 session = m_session;
     setLoading(true);
     setError(std::nullopt);
 
@@ -88,7 +89,7 @@ QCoro::Task<> TodoProvider::load()
     } catch (...) {
         // Invitations are extra: without them the load still succeeds, with none shown.
     }
-    if (!self)
+    if (!self || session != m_session)
         co_return;
 
     if (failure)
@@ -109,13 +110,14 @@ void TodoProvider::applyLoaded(QList<Todo> todos, QList<Category> categories, QL
 QCoro::Task<> TodoProvider::loadEvents(QDateTime from, QDateTime to)
 {
     QPointer<TodoProvider> self(this);
+    const quint64 session = m_session;
     QList<CalendarEvent> events;
     try {
         events = co_await m_todoService.fetchEvents(from.date(), to.date());
     } catch (...) {
         // The time views then show tasks alone; no message.
     }
-    if (self)
+    if (self && session == m_session)
         m_events->setItems(events);
 }
 
@@ -244,6 +246,21 @@ QCoro::Task<> TodoProvider::declineInvitation(Invitation invitation)
     remaining.removeIf([&invitation](const Invitation &other) { return other.id() == invitation.id(); });
     m_invitations->setItems(remaining);
     co_await m_shareService.declineInvitation(invitation.id());
+}
+
+void TodoProvider::forgetLoaded()
+{
+    ++m_session;
+    setTodos({});
+    if (m_categoryFilter) {
+        m_categoryFilter.reset();
+        Q_EMIT categoryFilterChanged();
+    }
+    setCategories({});
+    m_invitations->setItems({});
+    m_events->setItems({});
+    setError(std::nullopt);
+    setLoading(false);
 }
 
 void TodoProvider::setFilter(TodoFilter::Value filter)

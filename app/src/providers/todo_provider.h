@@ -110,6 +110,10 @@ public:
     QCoro::Task<> acceptInvitation(Invitation invitation);
     QCoro::Task<> declineInvitation(Invitation invitation);
 
+    // Forgets what was loaded for the person who signed out: lists, counts, error and group filter,
+    // and the answers of loads still on their way, so the next person never sees them.
+    void forgetLoaded();
+
     Q_INVOKABLE void setFilter(TodoFilter::Value filter);
     // collapsedGroups becomes the set kept in the settings.
     Q_INVOKABLE void loadCollapsedGroups();
@@ -166,6 +170,8 @@ private:
     CalendarEventListModel *m_events;
     bool m_loading = false;
     std::optional<QString> m_error;
+    // Bumped by forgetLoaded(); a load that began under another value drops its answers.
+    quint64 m_session = 0;
     TodoFilter::Value m_filter = TodoFilter::All;
     std::optional<qint64> m_categoryFilter;
     int m_openCount = 0;
