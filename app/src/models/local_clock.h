@@ -45,7 +45,7 @@ qint64 instantOfWall(qint64 wallMs);
 // The wall-clock time of an instant.
 qint64 wallOfInstant(qint64 instantMs);
 
-// The instant of a date-time of any time spec; local ones go through the day cache.
+// The instant of a date-time, whether local, UTC or offset; local ones go through the day cache.
 qint64 instantOf(const QDateTime &moment);
 
 } // namespace localclock
