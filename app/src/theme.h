@@ -39,6 +39,7 @@ class ThemeData
     Q_PROPERTY(int buttonFontSize MEMBER buttonFontSize CONSTANT)
     Q_PROPERTY(int buttonFontWeight MEMBER buttonFontWeight CONSTANT)
     Q_PROPERTY(double appBarScrolledElevation MEMBER appBarScrolledElevation CONSTANT)
+    Q_PROPERTY(QColor errorInk MEMBER errorInk CONSTANT)
 
 public:
     ThemeData();
@@ -74,6 +75,8 @@ private:
     int buttonFontSize = 15;
     int buttonFontWeight = 600;
     double appBarScrolledElevation = 0.5;
+    // Text and outline of form errors, the same in both themes.
+    QColor errorInk = QColor(0xB9, 0x1C, 0x1C);
 };
 
 ThemeData buildTheme();

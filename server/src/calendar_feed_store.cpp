@@ -6,15 +6,6 @@
 
 namespace kelvory::server {
 
-namespace {
-
-QVariant optionalValue(const auto &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-} // namespace
-
 void removeCalendarFeeds(const Database &db, qint64 userId)
 {
     db.run(QStringLiteral("DELETE FROM calendar_feeds WHERE user_id = ?"), { userId });
@@ -23,13 +14,10 @@ void removeCalendarFeeds(const Database &db, qint64 userId)
 qint64 insertCalendarFeed(const Database &db, qint64 userId, const FeedSettings &settings)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QSqlQuery query = db.run(QStringLiteral("INSERT INTO calendar_feeds (user_id, name, colour, url, refreshed_at, "
+    return insertedId(db.run(QStringLiteral("INSERT INTO calendar_feeds (user_id, name, colour, url, refreshed_at, "
                                             "created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"),
         { userId, settings.name, optionalValue(settings.colour),
-            settings.url ? QVariant(settings.url->toString(QUrl::FullyEncoded)) : QVariant(), now, now });
-    if (!query.next())
-        throw DatabaseError("the new feed's id was not returned");
-    return query.value(0).toLongLong();
+            settings.url ? QVariant(settings.url->toString(QUrl::FullyEncoded)) : QVariant(), now, now }));
 }
 
 bool replaceFeedEvents(const Database &db, qint64 feedId, const std::vector<ImportedEvent> &events)

@@ -72,4 +72,16 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
     return query;
 }
 
+qint64 insertedId(QSqlQuery query)
+{
+    if (!query.next())
+        throw DatabaseError("the new row's id was not returned");
+    return query.value(0).toLongLong();
+}
+
+QString nonNullText(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 } // namespace kelvory::server

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 #include <memory>
@@ -45,5 +46,17 @@ private:
     QString m_connectionName;
     QSqlDatabase m_connection;
 };
+
+// The id that an INSERT ... RETURNING id gave back; throws DatabaseError when it gave no row.
+qint64 insertedId(QSqlQuery query);
+
+// An optional value bound as itself, or as SQL NULL when empty.
+QVariant optionalValue(const auto &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+// Qt binds a null QString as SQL NULL; the text columns hold "" for nothing.
+QString nonNullText(const QString &value);
 
 } // namespace kelvory::server

@@ -60,13 +60,10 @@ QHttpServerResponse publish(const TaskDataContext &context, const RouteRequest &
     if (existing.next()) {
         linkId = existing.value(0).toLongLong();
     } else {
-        QSqlQuery inserted = context.db.run(
+        linkId = insertedId(context.db.run(
             QStringLiteral("INSERT INTO public_links (owner_id, %1, created_at) VALUES (?, ?, ?) RETURNING id")
                 .arg(item.column()),
-            { caller.userId, item.id, QDateTime::currentMSecsSinceEpoch() });
-        inserted.next();
-        linkId = inserted.value(0).toLongLong();
-        inserted.finish();
+            { caller.userId, item.id, QDateTime::currentMSecsSinceEpoch() }));
         status = StatusCode::Created;
     }
     const Json link = linkAnswer(context, request, linkId);

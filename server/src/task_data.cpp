@@ -10,24 +10,6 @@ namespace kelvory::server {
 
 namespace {
 
-qint64 insertedId(QSqlQuery query)
-{
-    if (!query.next())
-        throw DatabaseError("the new row's id was not returned");
-    return query.value(0).toLongLong();
-}
-
-QVariant optionalValue(const auto &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-// Qt binds a null QString as SQL NULL; the text columns hold "" for nothing.
-QString text(const QString &value)
-{
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
 qint64 shareItem(
     const Database &db, qint64 ownerId, const char *column, qint64 itemId, const QString &email, const QString &access)
 {
@@ -48,7 +30,8 @@ qint64 createGroup(
 {
     return insertedId(db.run(QStringLiteral("INSERT INTO categories (owner_id, parent_id, name, color, created_at) "
                                             "VALUES (?, ?, ?, ?, ?) RETURNING id"),
-        { ownerId, optionalValue(parentId), text(name), text(color), QDateTime::currentMSecsSinceEpoch() }));
+        { ownerId, optionalValue(parentId), nonNullText(name), nonNullText(color),
+            QDateTime::currentMSecsSinceEpoch() }));
 }
 
 qint64 createTask(const Database &db, qint64 ownerId, const TaskFields &fields)
@@ -60,9 +43,9 @@ qint64 createTask(const Database &db, qint64 ownerId, const TaskFields &fields)
         db.run(QStringLiteral("INSERT INTO todos (owner_id, category_id, title, notes, priority, due_date, "
                               "due_time, estimated_minutes, auto_complete, completed, created_at) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-            { ownerId, optionalValue(fields.categoryId), text(fields.title), text(fields.notes), fields.priority,
-                dueDate, dueTime, optionalValue(fields.estimatedMinutes), fields.autoComplete, fields.completed,
-                QDateTime::currentMSecsSinceEpoch() }));
+            { ownerId, optionalValue(fields.categoryId), nonNullText(fields.title), nonNullText(fields.notes),
+                fields.priority, dueDate, dueTime, optionalValue(fields.estimatedMinutes), fields.autoComplete,
+                fields.completed, QDateTime::currentMSecsSinceEpoch() }));
 }
 
 qint64 addReminder(const Database &db, qint64 taskId, const QDateTime &remindAt)
@@ -78,7 +61,7 @@ qint64 addAttachment(
     try {
         return insertedId(db.run(QStringLiteral("INSERT INTO attachments (todo_id, name, content_type, size_bytes, "
                                                 "stored_name, created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"),
-            { taskId, text(name), text(contentType), qint64(bytes.size()), storedName,
+            { taskId, nonNullText(name), nonNullText(contentType), qint64(bytes.size()), storedName,
                 QDateTime::currentMSecsSinceEpoch() }));
     } catch (...) {
         removeAttachmentFiles(db, { storedName });

@@ -19,12 +19,6 @@ std::optional<UserRecord> firstUser(QSqlQuery query)
         query.value(3).toString(), query.value(4).toString(), query.value(5).toInt(), query.value(6).toBool() };
 }
 
-// Qt binds a null QString as SQL NULL; the text columns hold "" for nothing.
-QString text(const QString &value)
-{
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
 } // namespace
 
 QString emailKey(const QString &email)
@@ -62,22 +56,20 @@ bool usernameTaken(const Database &db, const QString &username, qint64 exceptId)
 
 qint64 insertUser(const Database &db, const UserRecord &user)
 {
-    QSqlQuery query
-        = db.run(QStringLiteral("INSERT INTO users (email, email_key, username, name, password_hash, week_starts_on, "
-                                "show_weekend, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-            { text(user.email), text(emailKey(user.email)), text(user.username), text(user.name), user.passwordHash,
-                user.weekStartsOn, user.showWeekend, QDateTime::currentMSecsSinceEpoch() });
-    if (!query.next())
-        throw DatabaseError("the new account's id was not returned");
-    return query.value(0).toLongLong();
+    return insertedId(
+        db.run(QStringLiteral("INSERT INTO users (email, email_key, username, name, password_hash, week_starts_on, "
+                              "show_weekend, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+            { nonNullText(user.email), nonNullText(emailKey(user.email)), nonNullText(user.username),
+                nonNullText(user.name), user.passwordHash, user.weekStartsOn, user.showWeekend,
+                QDateTime::currentMSecsSinceEpoch() }));
 }
 
 void updateProfile(const Database &db, const UserRecord &user)
 {
     db.run(QStringLiteral("UPDATE users SET email = ?, email_key = ?, username = ?, name = ?, week_starts_on = ?, "
                           "show_weekend = ? WHERE id = ?"),
-        { text(user.email), text(emailKey(user.email)), text(user.username), text(user.name), user.weekStartsOn,
-            user.showWeekend, user.id });
+        { nonNullText(user.email), nonNullText(emailKey(user.email)), nonNullText(user.username),
+            nonNullText(user.name), user.weekStartsOn, user.showWeekend, user.id });
 }
 
 void updatePasswordHash(const Database &db, qint64 id, const QString &passwordHash)

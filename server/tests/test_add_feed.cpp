@@ -3,8 +3,8 @@
 #include "accounts.h"
 #include "database.h"
 #include "support/calendar_host.h"
+#include "support/server_process.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,27 +15,6 @@ const QByteArray calendar
       "BEGIN:VEVENT\r\nUID:a@test\r\nSUMMARY:Planning\r\nDTSTART:20250304T100000Z\r\nEND:VEVENT\r\n"
       "BEGIN:VEVENT\r\nUID:b@test\r\nSUMMARY:Retro\r\nDTSTART:20250305T100000Z\r\nEND:VEVENT\r\n"
       "END:VCALENDAR\r\n";
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the program without blocking the event loop, so the calendar host in this process can answer.
-Run runServer(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KELVORY_SERVER_BINARY), arguments);
-    process.closeWriteChannel();
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return Run { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        process.readAllStandardOutput(), process.readAllStandardError() };
-}
 
 } // namespace
 

@@ -7,7 +7,7 @@ Item {
 
     property string message
 
-    readonly property color ink: "#B91C1C"
+    readonly property color ink: PaletteContext.theme.errorInk
 
     implicitWidth: box.implicitWidth
     implicitHeight: box.implicitHeight + 18

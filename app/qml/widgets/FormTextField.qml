@@ -10,7 +10,7 @@ TextField {
 
     property string errorText
 
-    readonly property color errorColor: "#B91C1C"
+    readonly property color errorColor: PaletteContext.theme.errorInk
     readonly property real errorSpace: errorLabel.visible ? errorLabel.implicitHeight : 0
 
     topInset: 0

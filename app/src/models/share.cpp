@@ -1,6 +1,7 @@
 #include "models/share.h"
 
 #include "models/record_read.h"
+#include "models/variant_list.h"
 
 namespace {
 
@@ -70,9 +71,5 @@ PublicLink PublicLink::fromJson(simdjson::dom::element json)
 
 QVariantList SharingInfo::qmlShares() const
 {
-    QVariantList list;
-    list.reserve(m_shares.size());
-    for (const Share &share : m_shares)
-        list.append(QVariant::fromValue(share));
-    return list;
+    return toVariantList(m_shares);
 }

@@ -3,6 +3,7 @@
 #include "models/color_text.h"
 #include "models/local_time.h"
 #include "models/record_read.h"
+#include "models/variant_list.h"
 
 #include <array>
 
@@ -164,18 +165,10 @@ QColor Todo::categoryColorValue() const
 
 QVariantList Todo::qmlReminders() const
 {
-    QVariantList list;
-    list.reserve(d->reminders.size());
-    for (const Reminder &reminder : d->reminders)
-        list.append(QVariant::fromValue(reminder));
-    return list;
+    return toVariantList(d->reminders);
 }
 
 QVariantList Todo::qmlAttachments() const
 {
-    QVariantList list;
-    list.reserve(d->attachments.size());
-    for (const Attachment &attachment : d->attachments)
-        list.append(QVariant::fromValue(attachment));
-    return list;
+    return toVariantList(d->attachments);
 }

@@ -1,6 +1,7 @@
 #include "models/week_plan.h"
 
 #include "models/local_clock.h"
+#include "models/variant_list.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,15 +10,6 @@
 namespace {
 
 constexpr qint64 longestEventMinutes = qint64(1) << 30;
-
-template<typename T> QVariantList toVariantList(const QList<T> &items)
-{
-    QVariantList list;
-    list.reserve(items.size());
-    for (const T &item : items)
-        list.append(QVariant::fromValue(item));
-    return list;
-}
 
 // An event occupies its own start to end; its length is kept between 1 minute and 2^30.
 TaskWindow eventWindow(qint64 startMs, qint64 endMs)

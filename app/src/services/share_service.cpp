@@ -2,6 +2,7 @@
 
 #include "models/record_read.h"
 #include "services/api_client.h"
+#include "services/resource_path.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,11 +27,6 @@ void addItemKey(Json &body, const ShareTarget &target)
         body["category"] = *target.categoryId;
     else
         body["todo"] = target.todoId.value_or(0);
-}
-
-QString idPath(const char *collection, qint64 id, const char *action = "")
-{
-    return QStringLiteral("/%1/%2/%3").arg(QLatin1String(collection)).arg(id).arg(QLatin1String(action));
 }
 
 } // namespace

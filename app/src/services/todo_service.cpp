@@ -2,6 +2,7 @@
 
 #include "models/record_read.h"
 #include "services/api_client.h"
+#include "services/resource_path.h"
 
 #include <QUrl>
 
@@ -38,11 +39,6 @@ template<typename T> Json valueOrNull(const std::optional<T> &value)
 Json textOrNull(const std::optional<QString> &text)
 {
     return text ? Json(text->toStdString()) : Json(nullptr);
-}
-
-QString idPath(const char *collection, qint64 id)
-{
-    return QStringLiteral("/%1/%2/").arg(QLatin1String(collection)).arg(id);
 }
 
 } // namespace
