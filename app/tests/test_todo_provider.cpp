@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "models/json_document.h"
+#include "models/record_read.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/task_list_listener.h"
@@ -41,11 +42,7 @@ QByteArray listJson(const QList<QByteArray> &items)
 
 template<typename T> QList<T> readList(const QByteArray &json)
 {
-    const JsonDocument document = JsonDocument::parse(json);
-    QList<T> items;
-    for (const simdjson::dom::element element : document.root().get_array())
-        items.append(T::fromJson(element));
-    return items;
+    return json::readList<T>(json::answerRoot(JsonDocument::parse(json)));
 }
 
 Todo readTodo(const QByteArray &json)
@@ -459,8 +456,11 @@ void TestTodoProvider::overlappingLoadsLastToFinishDecides()
 void TestTodoProvider::forgettingDropsListsAndLateAnswers()
 {
     serveLists(listJson({ todoJson(1, "Buy milk"), todoJson(2, "Pay rent", true) }));
-    awaitTask(m_provider->load());
+    m_server->on("GET", "/api/todos/?category=7", Response(200, listJson({ todoJson(1, "Buy milk") })));
+    awaitTask(m_provider->setCategoryFilter(7));
+    QVERIFY(m_provider->activeCategory());
     QCOMPARE(m_provider->openCount(), 1);
+    QSignalSpy activeChanged(m_provider.get(), &TodoProvider::activeCategoryChanged);
 
     // A load of the person who signs out is still on its way when they do.
     m_server->hold();
@@ -470,6 +470,8 @@ void TestTodoProvider::forgettingDropsListsAndLateAnswers()
     m_provider->forgetLoaded();
     QVERIFY(m_provider->todos().isEmpty());
     QVERIFY(m_provider->categories().isEmpty());
+    QVERIFY(!m_provider->activeCategory());
+    QCOMPARE(activeChanged.count(), 1);
     QCOMPARE(m_provider->openCount() + m_provider->doneCount(), 0);
     QVERIFY(!m_provider->loading());
 

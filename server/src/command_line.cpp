@@ -4,6 +4,7 @@
 #include "calendar_feeds.h"
 #include "calendar_import.h"
 #include "database.h"
+#include "demo_accounts.h"
 #include "demo_seed.h"
 #include "feed_download.h"
 #include "feed_refresher.h"
@@ -243,6 +244,9 @@ int seedDemoAccount(const QStringList &arguments)
     } catch (const ValidationError &error) {
         for (const QString &line : error.errors().lines())
             printError(line);
+        return failed;
+    } catch (const DemoAccountConflict &error) {
+        printError(QString::fromUtf8(error.what()));
         return failed;
     }
     // Only the published default is shown; a password chosen with --password is not echoed.

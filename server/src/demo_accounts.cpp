@@ -1,17 +1,22 @@
 #include "demo_accounts.h"
 
-#include "accounts.h"
-#include "database.h"
 #include "users.h"
 
 namespace kelvory::server {
 
-qint64 demoAccount(
-    Database &db, const QString &email, const QString &username, const QString &name, const QString &password)
+std::optional<qint64> findDemoAccount(const Database &db, const QString &email, const QString &username)
 {
-    if (const std::optional<UserRecord> existing = findUserByUsername(db, username))
-        return existing->id;
-    return createUser(db, email, username, name, password);
+    const std::optional<UserRecord> byName = findUserByUsername(db, username);
+    const std::optional<UserRecord> byEmail = findUserByLogin(db, email);
+    if (!byName && !byEmail)
+        return std::nullopt;
+    if (byName && byEmail && byName->id == byEmail->id)
+        return byName->id;
+    const QString taken
+        = byName ? QStringLiteral("the user name \"%1\"").arg(username) : QStringLiteral("the address %1").arg(email);
+    throw DemoAccountConflict(
+        (taken + QStringLiteral(" belongs to an account that is not a demo account; nothing was changed"))
+            .toStdString());
 }
 
 } // namespace kelvory::server

@@ -8,32 +8,55 @@
 #include "demo_people.h"
 #include "demo_tasks.h"
 #include "task_data.h"
-#include "users.h"
 #include "write_transaction.h"
 
 #include <QDate>
 
+#include <array>
+
 namespace kelvory::server {
+
+namespace {
+
+struct DemoPerson
+{
+    const char *email;
+    const char *username;
+    const char *name;
+};
+
+// The demo person first, then Sam and Alex.
+constexpr std::array<DemoPerson, 3> demoPeople { {
+    { demoEmail, demoUsername, demoName },
+    { demoSharerEmail, demoSharerUsername, "Sam Rivera" },
+    { demoInviterEmail, demoInviterUsername, "Alex Kim" },
+} };
+
+} // namespace
 
 qint64 seedDemo(Database &db, const QString &password)
 {
-    qint64 demoId = 0;
-    if (const std::optional<UserRecord> existing = findUserByUsername(db, QString::fromLatin1(demoUsername))) {
-        resetPassword(db, existing->id, password);
-        demoId = existing->id;
-    } else {
-        demoId = createUser(db, QString::fromLatin1(demoEmail), QString::fromLatin1(demoUsername),
-            QString::fromLatin1(demoName), password);
+    // Every account is looked up before any is touched, so a refusal changes nothing.
+    std::array<std::optional<qint64>, demoPeople.size()> existing;
+    for (std::size_t i = 0; i < demoPeople.size(); ++i)
+        existing[i] = findDemoAccount(
+            db, QString::fromLatin1(demoPeople[i].email), QString::fromLatin1(demoPeople[i].username));
+
+    if (existing[0])
+        resetPassword(db, *existing[0], password);
+    std::array<qint64, demoPeople.size()> ids {};
+    for (std::size_t i = 0; i < demoPeople.size(); ++i) {
+        const DemoPerson &person = demoPeople[i];
+        ids[i] = existing[i] ? *existing[i]
+                             : createUser(db, QString::fromLatin1(person.email), QString::fromLatin1(person.username),
+                                 QString::fromLatin1(person.name), password);
     }
-    const qint64 samId = demoAccount(
-        db, QString::fromLatin1(demoSharerEmail), QStringLiteral("sam"), QStringLiteral("Sam Rivera"), password);
-    const qint64 alexId = demoAccount(
-        db, QString::fromLatin1(demoInviterEmail), QStringLiteral("alex"), QStringLiteral("Alex Kim"), password);
+    const auto [demoId, samId, alexId] = ids;
 
     const QDate today = QDate::currentDate();
     QStringList oldFiles;
     WriteTransaction transaction(db);
-    for (const qint64 id : { demoId, samId, alexId }) {
+    for (const qint64 id : ids) {
         oldFiles += removeTaskData(db, id);
         removeCalendarFeeds(db, id);
     }

@@ -24,10 +24,11 @@ FeedDownloadResult outcome(QNetworkReply *reply, bool tooLarge, qint64 maxBytes)
     if (tooLarge)
         return { std::nullopt, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes) };
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status == 0)
-        return { std::nullopt, QStringLiteral("network error %1").arg(networkErrorName(reply->error())) };
-    if (status < 200 || status > 299)
+    if (status != 0 && (status < 200 || status > 299))
         return { std::nullopt, QStringLiteral("the server answered %1").arg(status) };
+    // A transfer cut short after a 2xx header still carries that status: its body is partial.
+    if (reply->error() != QNetworkReply::NoError)
+        return { std::nullopt, QStringLiteral("network error %1").arg(networkErrorName(reply->error())) };
     QByteArray body = reply->readAll();
     if (body.size() > maxBytes)
         return { std::nullopt, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes) };

@@ -22,18 +22,54 @@ QByteArray headerValue(const QHttpServerRequest &request, const QByteArray &name
     return {};
 }
 
+// Whether the quote at `at` ends a quoted value: only blanks stand between it and the next ';' or
+// the end. A quote inside the value that the sender left unescaped is then kept as text.
+bool closesQuote(const QByteArray &header, qsizetype at)
+{
+    for (++at; at < header.size(); ++at) {
+        if (header.at(at) == ';')
+            return true;
+        if (header.at(at) != ' ' && header.at(at) != '\t')
+            return false;
+    }
+    return true;
+}
+
 // The value of parameter `name` in a header such as `form-data; name="file"; filename="a.txt"`.
+// Parameters are key=value pairs split on ';' outside quotes. In a quoted value \" and \\ stand
+// for " and \; any other backslash is kept as it is.
 std::optional<QByteArray> parameter(const QByteArray &header, const QByteArray &name)
 {
-    for (QByteArray piece : header.split(';')) {
-        piece = piece.trimmed();
-        const qsizetype equals = piece.indexOf('=');
-        if (equals <= 0 || piece.left(equals).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+    qsizetype at = 0;
+    while (at < header.size()) {
+        const qsizetype equals = header.indexOf('=', at);
+        const qsizetype semicolon = header.indexOf(';', at);
+        if (equals < 0)
+            return std::nullopt;
+        if (semicolon >= 0 && semicolon < equals) {
+            at = semicolon + 1;
             continue;
-        QByteArray value = piece.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2).replace("\\\"", "\"").replace("\\\\", "\\");
-        return value;
+        }
+        const QByteArray key = header.mid(at, equals - at).trimmed();
+        at = equals + 1;
+        while (at < header.size() && (header.at(at) == ' ' || header.at(at) == '\t'))
+            ++at;
+        const bool quoted = at < header.size() && header.at(at) == '"';
+        QByteArray value;
+        if (quoted) {
+            for (++at; at < header.size() && !(header.at(at) == '"' && closesQuote(header, at)); ++at) {
+                if (header.at(at) == '\\' && at + 1 < header.size()
+                    && (header.at(at + 1) == '"' || header.at(at + 1) == '\\'))
+                    ++at;
+                value.append(header.at(at));
+            }
+        }
+        const qsizetype end = header.indexOf(';', at);
+        if (!quoted)
+            value = header.mid(at, end < 0 ? -1 : end - at).trimmed();
+        at = end < 0 ? header.size() : end + 1;
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
     }
     return std::nullopt;
 }

@@ -40,6 +40,13 @@ void replaceReminders(const Database &db, qint64 taskId, const QList<QDateTime> 
         addReminder(db, taskId, instant);
 }
 
+qint64 taskOwner(const Database &db, qint64 taskId)
+{
+    QSqlQuery owner = db.run(QStringLiteral("SELECT owner_id FROM todos WHERE id = ?"), { taskId });
+    owner.next();
+    return owner.value(0).toLongLong();
+}
+
 // The task as `userId` sees it now; refuses when the change just made took it out of their sight.
 Json visibleTask(const Database &db, qint64 userId, qint64 taskId, const QString &baseUrl)
 {
@@ -116,9 +123,14 @@ QHttpServerResponse changeTask(const TaskDataContext &context, const RouteReques
         set("notes", *changes.notes);
     if (changes.category) {
         set("category_id", *changes.category ? QVariant(**changes.category) : QVariant());
-        if (*changes.category)
-            set("owner_id",
-                writableGroupOwner(context.db, caller.userId, **changes.category, QStringLiteral("category")));
+        if (*changes.category) {
+            const qint64 newOwner
+                = writableGroupOwner(context.db, caller.userId, **changes.category, QStringLiteral("category"));
+            // The task follows the group's owner; only its owner may hand it to someone else.
+            if (newOwner != taskOwner(context.db, taskId))
+                requireTaskAccess(context.db, caller.userId, taskId, Access::Owner);
+            set("owner_id", newOwner);
+        }
     }
     if (changes.priority)
         set("priority", *changes.priority);

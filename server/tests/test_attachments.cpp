@@ -109,6 +109,27 @@ private Q_SLOTS:
         m_service->send("DELETE", QStringLiteral("/api/attachments/%1/").arg(id), {}, m_token);
     }
 
+    void keepsSemicolonsAndEscapesInsideTheQuotedName_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("semicolon") << QByteArray("notes; final.pdf") << "notes; final.pdf";
+        QTest::newRow("escaped quotes around a semicolon")
+            << QByteArray(R"(say \"hi; there\".txt)") << R"(say "hi; there".txt)";
+        QTest::newRow("escaped backslash") << QByteArray(R"(dir\\a;b.txt)") << "a;b.txt";
+    }
+
+    void keepsSemicolonsAndEscapesInsideTheQuotedName()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, stored);
+        const Answer answer = upload(sent, "x");
+        QCOMPARE(answer.status, 201);
+        m_service->send(
+            "DELETE", QStringLiteral("/api/attachments/%1/").arg(answer.json().at("id").get<qint64>()), {}, m_token);
+        QCOMPARE(QString::fromStdString(answer.json().at("name").get<std::string>()), stored);
+    }
+
     void downloadIsAnAttachmentWithASafeName()
     {
         const Answer uploaded = upload("Résumé \"final\" 100%.html", "<script>alert(1)</script>");

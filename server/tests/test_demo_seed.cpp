@@ -2,8 +2,10 @@
 // the same again, relative to today, keeping the signed-in session.
 
 #include "attachment_files.h"
+#include "demo_accounts.h"
 #include "demo_seed.h"
 #include "support/service_fixture.h"
+#include "users.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,6 +142,41 @@ private Q_SLOTS:
         QCOMPARE(attachmentFiles(), 1);
         QCOMPARE(m_service->send("GET", QStringLiteral("/api/auth/me/"), {}, token).status, 200);
         QVERIFY(!m_service->signIn(QString::fromLatin1(kelvory::server::demoSharerEmail), password).isEmpty());
+    }
+
+    void leavesAPersonsAccountWithADemoNameAlone_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("user name") << "sam@home.example"
+                                   << "sam"
+                                   << "the user name \"sam\"";
+        QTest::newRow("address") << "alex@example.com"
+                                 << "alexk"
+                                 << "the address alex@example.com";
+    }
+
+    void leavesAPersonsAccountWithADemoNameAlone()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, username);
+        QFETCH(QString, taken);
+        ServiceFixture service;
+        service.addUser(email, username);
+        const QString token = service.signIn(username);
+        QCOMPARE(service.send("POST", QStringLiteral("/api/todos/"), R"({"title":"My own task"})", token).status, 201);
+
+        try {
+            kelvory::server::seedDemo(service.db(), QString::fromLatin1(kelvory::server::defaultDemoPassword));
+            QFAIL("seed-demo went ahead");
+        } catch (const kelvory::server::DemoAccountConflict &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(taken), error.what());
+        }
+        const Json tasks = service.send("GET", QStringLiteral("/api/todos/"), {}, token).json();
+        QCOMPARE(tasks.size(), std::size_t { 1 });
+        QCOMPARE(text(tasks.at(0).at("title")), QStringLiteral("My own task"));
+        QVERIFY(!kelvory::server::findUserByUsername(service.db(), QString::fromLatin1(kelvory::server::demoUsername)));
     }
 };
 

@@ -14,6 +14,8 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace kelvory::server;
@@ -114,6 +116,40 @@ private Q_SLOTS:
                                    .arg(QRegularExpression::escape(reason))));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         refreshRound();
+        QCOMPARE(summaries(), QStringList { QStringLiteral("Kept") });
+    }
+
+    void refreshCutShortKeepsTheLastGoodCopy()
+    {
+        // A server that promises 1000 bytes, sends the start of a calendar and hangs up. The start
+        // parses on its own: only the cut transfer tells it from the whole feed.
+        QTcpServer cutShort;
+        QVERIFY(cutShort.listen(QHostAddress::LocalHost));
+        QObject::connect(&cutShort, &QTcpServer::newConnection, &cutShort, [&cutShort] {
+            QTcpSocket *socket = cutShort.nextPendingConnection();
+            QObject::connect(
+                socket, &QTcpSocket::readyRead, socket,
+                [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/calendar\r\nContent-Length: 1000\r\n\r\n"
+                                  "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:cut@test\r\nSUMMARY:Partial\r\n"
+                                  "DTSTART:20250304T120000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+                    socket->disconnectFromHost();
+                },
+                Qt::SingleShotConnection);
+        });
+        m_host.serve(calendarWith("Kept"));
+        refreshRound();
+        const auto pointFeedAt = [this](const QString &url) {
+            m_service->db().run(QStringLiteral("UPDATE calendar_feeds SET url = ? WHERE id = ?"), { url, m_feedId });
+        };
+        pointFeedAt(QStringLiteral("http://127.0.0.1:%1/calendar.ics").arg(cutShort.serverPort()));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Could not refresh calendar feed %1 \\(\"Team\"\\): network error \\w+$")
+                                   .arg(m_feedId)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        refreshRound();
+        pointFeedAt(m_host.url());
         QCOMPARE(summaries(), QStringList { QStringLiteral("Kept") });
     }
 

@@ -262,6 +262,43 @@ private Q_SLOTS:
         QCOMPARE(send("DELETE", QStringLiteral("/api/todos/%1/").arg(id)).status, 404);
         QVERIFY(!m_service->db().run(QStringLiteral("SELECT 1 FROM reminders")).next());
     }
+
+    // A write-sharer may move the task between the owner's groups, but not hand it to another owner.
+    void writeSharerCannotMoveATaskToAnotherOwner()
+    {
+        const Database &db = m_service->db();
+        const qint64 bob = m_service->addUser(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
+        WriteTransaction transaction(db);
+        const qint64 work = 1;
+        const qint64 home = createGroup(db, m_ann, QStringLiteral("Home"), QStringLiteral("#22c55e"));
+        const qint64 bobs = createGroup(db, bob, QStringLiteral("Bob's"), QStringLiteral("#ef4444"));
+        TaskFields fields = TaskFields::titled(QStringLiteral("Ann's task"));
+        fields.categoryId = work;
+        const qint64 task = createTask(db, m_ann, fields);
+        acceptInvitation(
+            db, bob, shareTask(db, m_ann, task, QStringLiteral("bob@example.com"), QStringLiteral("write")));
+        acceptInvitation(
+            db, bob, shareGroup(db, m_ann, home, QStringLiteral("bob@example.com"), QStringLiteral("write")));
+        transaction.commit();
+        const QString bobToken = m_service->signIn(QStringLiteral("bob"));
+        const QString path = QStringLiteral("/api/todos/%1/").arg(task);
+        auto ownerAndGroup = [&] {
+            QSqlQuery row = db.run(QStringLiteral("SELECT owner_id, category_id FROM todos WHERE id = ?"), { task });
+            row.next();
+            return std::pair(row.value(0).toLongLong(), row.value(1).toLongLong());
+        };
+
+        const Answer refused
+            = m_service->send("PATCH", path, QStringLiteral(R"({"category":%1})").arg(bobs).toUtf8(), bobToken);
+        QCOMPARE(refused.status, 403);
+        QCOMPARE(refused.body, QByteArray(R"({"detail":"You do not have permission to perform this action."})"));
+        QCOMPARE(ownerAndGroup(), std::pair(m_ann, work));
+
+        const Answer moved
+            = m_service->send("PATCH", path, QStringLiteral(R"({"category":%1})").arg(home).toUtf8(), bobToken);
+        QCOMPARE(moved.status, 200);
+        QCOMPARE(ownerAndGroup(), std::pair(m_ann, home));
+    }
 };
 
 QTEST_GUILESS_MAIN(TasksTest)

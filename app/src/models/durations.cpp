@@ -14,7 +14,8 @@ constexpr qint64 longestEstimate = 7 * minutesPerDay;
 
 // One term of the unit form: a number, optional blanks and an optional unit word
 // (d, day, days; h, hr, hrs, hour, hours; m, min, mins, minute, minutes).
-constexpr char number[] = R"(\d+(?:\.\d+)?)";
+// Possessive, so a long run of digits that fails to match is not retried split every way.
+constexpr char number[] = R"(\d++(?:\.\d++)?+)";
 constexpr char unitWord[] = R"((?:d(?:ays?)?|h(?:(?:ou)?rs?)?|m(?:in(?:ute)?s?)?)?)";
 
 const QRegularExpression &clockForm()

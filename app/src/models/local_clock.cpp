@@ -11,8 +11,8 @@
 namespace localclock {
 namespace {
 
-// The local offset of one day: the same at its start and at the next day's start means the
-// clock does not change that day.
+// The local offset of one day: the same at the starts of the day before, the day and the next
+// day means the clock does not change that day.
 struct DayOffset
 {
     qint64 julianDay = std::numeric_limits<qint64>::min();
@@ -44,10 +44,13 @@ private:
         return qint64(localDateTime(QDate::fromJulianDay(julianDay), QTime(0, 0)).offsetFromUtc()) * 1000;
     }
 
+    // A change that skips midnight itself shows only against the day before: such a day starts
+    // with the new offset although its first hour still counts with the old one.
     static DayOffset measure(qint64 julianDay)
     {
         const qint64 offset = offsetAtStartOf(julianDay);
-        return { julianDay, offset, offsetAtStartOf(julianDay + 1) != offset };
+        return { julianDay, offset,
+            offsetAtStartOf(julianDay - 1) != offset || offsetAtStartOf(julianDay + 1) != offset };
     }
 
     void forgetWhenOld()

@@ -252,11 +252,12 @@ void TodoProvider::forgetLoaded()
 {
     ++m_session;
     setTodos({});
+    // The groups go first, so the active group's change is seen before the filter goes.
+    setCategories({});
     if (m_categoryFilter) {
         m_categoryFilter.reset();
         Q_EMIT categoryFilterChanged();
     }
-    setCategories({});
     m_invitations->setItems({});
     m_events->setItems({});
     setError(std::nullopt);
