@@ -36,9 +36,10 @@ std::unique_ptr<KelvoryRuntime> startKelvory()
     // session restore that the application root starts.
     runtime->m_network = std::make_unique<QNetworkAccessManager>();
     runtime->m_secureStore = std::make_unique<KeychainSecureStore>();
-    runtime->m_api = std::make_unique<ApiClient>(runtime->m_network.get(), runtime->m_secureStore.get(),
-                                                 QString::fromUtf8(AppConfig::apiBase));
     runtime->m_sharedStore = std::make_unique<SettingsFileStore>();
+    // The shared store also marks a session that was ended but stayed in the secure store.
+    runtime->m_api = std::make_unique<ApiClient>(runtime->m_network.get(), runtime->m_secureStore.get(),
+                                                 QString::fromUtf8(AppConfig::apiBase), runtime->m_sharedStore.get());
     runtime->m_settings = std::make_unique<SettingsService>(runtime->m_sharedStore.get());
     runtime->m_app = std::make_unique<KelvoryApp>(runtime->m_api.get(), runtime->m_settings.get());
 

@@ -27,8 +27,8 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<SecureStore> m_secureStore;
-    std::unique_ptr<ApiClient> m_api;
     std::unique_ptr<SharedStore> m_sharedStore;
+    std::unique_ptr<ApiClient> m_api;
     std::unique_ptr<SettingsService> m_settings;
     std::unique_ptr<KelvoryApp> m_app;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "models/json_read.h"
 #include "platform/memory_secure_store.h"
+#include "platform/memory_shared_store.h"
 #include "recording_server.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
@@ -118,6 +119,8 @@ private slots:
     void unreachableServerIsNotARefusal_data();
     void unreachableServerIsNotARefusal();
     void failingStoreNeverBlocksTheSession();
+    void clearTokensRetriesTheRemoval();
+    void sessionLeftInTheStoreIsNeverRestored();
 };
 
 void TestApiClient::decodesAnswers_data()
@@ -515,6 +518,47 @@ void TestApiClient::failingStoreNeverBlocksTheSession()
     QCOMPARE(f.store.value(QStringLiteral("kelvory_access")), std::optional<QString>(QStringLiteral("stored")));
     for (const QString &line : log.lines())
         QVERIFY2(!line.contains(token), qPrintable(line));
+}
+
+void TestApiClient::clearTokensRetriesTheRemoval()
+{
+    Fixture f;
+    f.signIn();
+    f.store.failNext(2);
+    awaitTask(f.api.clearTokens());
+    QCOMPARE(f.store.operations(),
+        (QStringList {
+            "remove kelvory_access", "remove kelvory_access", "remove kelvory_access", "remove kelvory_refresh" }));
+    QVERIFY(f.store.entries().isEmpty());
+}
+
+void TestApiClient::sessionLeftInTheStoreIsNeverRestored()
+{
+    Fixture f;
+    MemorySharedStore marks;
+    ApiClient api(&f.network, &f.store, f.server.base(), &marks);
+    awaitTask(api.saveTokens(token));
+    f.store.setFailing(true);
+    awaitTask(api.clearTokens());
+    QCOMPARE(api.accessToken(), std::nullopt);
+    QCOMPARE(f.store.value(QStringLiteral("kelvory_access")), std::optional<QString>(token));
+    const auto mark = marks.readText(QStringLiteral("ended_session"));
+    QVERIFY(mark && !mark->isEmpty());
+    QVERIFY2(!mark->contains(token), "the mark never holds the token itself");
+
+    // The next start finds the ended token, does not restore it and removes it.
+    f.store.setFailing(false);
+    ApiClient nextRun(&f.network, &f.store, f.server.base(), &marks);
+    awaitTask(nextRun.loadTokens());
+    QCOMPARE(nextRun.accessToken(), std::nullopt);
+    QVERIFY(f.store.entries().isEmpty());
+    QCOMPARE(marks.readText(QStringLiteral("ended_session")), std::optional<QString>(QString()));
+
+    // A session begun later is restored as usual.
+    awaitTask(nextRun.saveTokens(QStringLiteral("tok-later")));
+    ApiClient thirdRun(&f.network, &f.store, f.server.base(), &marks);
+    awaitTask(thirdRun.loadTokens());
+    QCOMPARE(thirdRun.accessToken(), std::optional<QString>(QStringLiteral("tok-later")));
 }
 
 QTEST_GUILESS_MAIN(TestApiClient)

@@ -2,6 +2,7 @@
 #include "recording_server.h"
 
 #include "platform/memory_secure_store.h"
+#include "platform/memory_shared_store.h"
 #include "providers/auth_provider.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
@@ -42,6 +43,9 @@ private Q_SLOTS:
     void loginSuccess();
     void loginFailureKeepsStateAndRethrows();
     void logoutWhileUnreachableClearsBothTokens();
+    void signOutIsNotUndoneWhenTheStoreKeepsTheToken();
+    void providerMayGoWhileACallWaits_data();
+    void providerMayGoWhileACallWaits();
     void updateProfileSendsOnlyGivenKeys();
 
 private:
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<RecordingServer> m_server;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<MemorySecureStore> m_store;
+    std::unique_ptr<MemorySharedStore> m_sharedStore;
     std::unique_ptr<ApiClient> m_api;
     std::unique_ptr<AuthProvider> m_auth;
 };
@@ -59,6 +64,7 @@ void TestAuthProvider::init()
     m_server = std::make_unique<RecordingServer>();
     m_network = std::make_unique<QNetworkAccessManager>();
     m_store = std::make_unique<MemorySecureStore>();
+    m_sharedStore = std::make_unique<MemorySharedStore>();
     useBase(m_server->base());
 }
 
@@ -66,6 +72,7 @@ void TestAuthProvider::cleanup()
 {
     m_auth.reset();
     m_api.reset();
+    m_sharedStore.reset();
     m_store.reset();
     m_network.reset();
     m_server.reset();
@@ -74,7 +81,7 @@ void TestAuthProvider::cleanup()
 void TestAuthProvider::useBase(const QString &base)
 {
     m_auth.reset();
-    m_api = std::make_unique<ApiClient>(m_network.get(), m_store.get(), base);
+    m_api = std::make_unique<ApiClient>(m_network.get(), m_store.get(), base, m_sharedStore.get());
     m_api->setTransferTimeout(5000);
     m_auth = std::make_unique<AuthProvider>(m_api.get());
 }
@@ -178,6 +185,63 @@ void TestAuthProvider::logoutWhileUnreachableClearsBothTokens()
     QVERIFY(!m_auth->hasUser());
     QVERIFY(m_store->entries().isEmpty());
     QVERIFY(!m_api->accessToken() && !m_api->refreshToken());
+}
+
+void TestAuthProvider::signOutIsNotUndoneWhenTheStoreKeepsTheToken()
+{
+    m_store->set("kelvory_access", "a");
+    m_server->on("GET", "/api/auth/me/", RecordingServer::Response(200, kProfile));
+    awaitTask(m_auth->bootstrap());
+    QCOMPARE(m_auth->status(), AuthStatus::Authenticated);
+
+    m_store->setFailing(true);
+    m_auth->signOut();
+    QTRY_COMPARE(m_auth->status(), AuthStatus::Unauthenticated);
+    QVERIFY(m_store->value("kelvory_access"));
+
+    // The next start, with the store working again.
+    m_store->setFailing(false);
+    useBase(m_server->base());
+    m_server->clearRequests();
+    awaitTask(m_auth->bootstrap());
+    QCOMPARE(m_auth->status(), AuthStatus::Unauthenticated);
+    QVERIFY(m_server->requests().isEmpty());
+    QVERIFY(m_store->entries().isEmpty());
+}
+
+void TestAuthProvider::providerMayGoWhileACallWaits_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("bootstrap") << "bootstrap";
+    QTest::newRow("sign-in") << "submitLogin";
+    QTest::newRow("sign-out") << "signOut";
+    QTest::newRow("profile change") << "updateProfile";
+}
+
+// Each call's answer arrives after the provider is gone; nothing may touch it then.
+void TestAuthProvider::providerMayGoWhileACallWaits()
+{
+    QFETCH(QString, call);
+    m_store->set("kelvory_access", "a");
+    m_server->on("GET", "/api/auth/me/", RecordingServer::Response(200, kProfile));
+    m_server->on("POST", "/api/token/password/", RecordingServer::Response(200, R"({"token":"fresh"})"));
+    m_server->on("PATCH", "/api/auth/me/", RecordingServer::Response(200, kProfile));
+    QSignalSpy answered(m_network.get(), &QNetworkAccessManager::finished);
+    m_server->hold();
+    if (call == "bootstrap")
+        m_auth->bootstrap();
+    else if (call == "submitLogin")
+        m_auth->submitLogin("ann", "pw");
+    else if (call == "signOut")
+        m_auth->signOut();
+    else
+        m_auth->updateProfile(std::nullopt, "Bo", std::nullopt, std::nullopt, std::nullopt);
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    m_auth.reset();
+    m_server->release();
+    // Signing in goes on to read the profile; the other calls make one request.
+    QTRY_COMPARE(answered.count(), call == "submitLogin" ? 2 : 1);
+    QCoreApplication::processEvents();
 }
 
 void TestAuthProvider::updateProfileSendsOnlyGivenKeys()

@@ -11,7 +11,10 @@ std::optional<QString> MemorySecureStore::value(const QString &key) const
 void MemorySecureStore::record(const char *operation, const QString &key)
 {
     m_operations.append(QLatin1String(operation) + u' ' + key);
-    if (m_failing)
+    const bool failOnce = m_failuresLeft > 0;
+    if (failOnce)
+        --m_failuresLeft;
+    if (m_failing || failOnce)
         throw SecureStoreError("the secure store is not available");
 }
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // In-memory secure store for tests. Records every operation ("read key", "write key",
-// "remove key") in order, and can be told to fail every operation.
+// "remove key") in order, and can be told to fail every operation or the next few.
 class MemorySecureStore : public SecureStore
 {
 public:
@@ -20,6 +20,8 @@ public:
     const QMap<QString, QString> &entries() const { return m_entries; }
 
     void setFailing(bool failing) { m_failing = failing; }
+    // The next count operations fail; later ones succeed (unless setFailing says otherwise).
+    void failNext(int count) { m_failuresLeft = count; }
     const QStringList &operations() const { return m_operations; }
     void clearOperations() { m_operations.clear(); }
 
@@ -29,4 +31,5 @@ private:
     QMap<QString, QString> m_entries;
     QStringList m_operations;
     bool m_failing = false;
+    int m_failuresLeft = 0;
 };

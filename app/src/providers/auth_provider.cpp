@@ -14,14 +14,23 @@ const QString kUnreachable = QStringLiteral("Could not reach the server. Check y
 
 AuthProvider::AuthProvider(ApiClient *api, QObject *parent) : QObject(parent), m_api(api), m_service(api) { }
 
+// Every step that waits may outlive this object (it goes with the application root), so each
+// checks the object is still there before touching a member.
+
 QCoro::Task<> AuthProvider::bootstrap()
 {
+    QPointer<AuthProvider> self(this);
     co_await m_api->loadTokens();
+    if (!self)
+        co_return;
     m_status = AuthStatus::Unauthenticated;
     if (m_api->accessToken()) {
         bool refused = false;
         try {
-            m_user = co_await m_service.me();
+            User user = co_await m_service.me();
+            if (!self)
+                co_return;
+            m_user = std::move(user);
             m_status = AuthStatus::Authenticated;
         } catch (const ApiException &error) {
             refused = error.statusCode() == 401 || error.statusCode() == 403;
@@ -29,8 +38,13 @@ QCoro::Task<> AuthProvider::bootstrap()
             // Unreachable service: show the sign-in screen but keep the token for the next start.
             qCDebug(lcAuth) << "Could not restore the session:" << error.what();
         }
-        if (refused)
+        if (!self)
+            co_return;
+        if (refused) {
             co_await m_api->clearTokens();
+            if (!self)
+                co_return;
+        }
     }
     Q_EMIT changed();
 }
@@ -42,16 +56,21 @@ QCoro::Task<> AuthProvider::login(QString login, QString password)
 
 QCoro::Task<> AuthProvider::_run(QString login, QString password)
 {
+    QPointer<AuthProvider> self(this);
     m_busy = true;
     Q_EMIT changed();
     User user;
     try {
         user = co_await m_service.login(std::move(login), std::move(password));
     } catch (...) {
-        m_busy = false;
-        Q_EMIT changed();
+        if (self) {
+            m_busy = false;
+            Q_EMIT changed();
+        }
         throw;
     }
+    if (!self)
+        co_return;
     m_user = user;
     m_status = AuthStatus::Authenticated;
     m_busy = false;
@@ -60,7 +79,10 @@ QCoro::Task<> AuthProvider::_run(QString login, QString password)
 
 QCoro::Task<> AuthProvider::logout()
 {
+    QPointer<AuthProvider> self(this);
     co_await m_service.logout();
+    if (!self)
+        co_return;
     m_user.reset();
     m_status = AuthStatus::Unauthenticated;
     Q_EMIT changed();
@@ -70,8 +92,12 @@ QCoro::Task<> AuthProvider::updateProfile(std::optional<QString> email, std::opt
                                           std::optional<bool> showWeekend, std::optional<QString> username,
                                           std::optional<int> weekStartsOn)
 {
-    m_user = co_await m_service.updateProfile(std::move(email), std::move(name), showWeekend,
-                                              std::move(username), weekStartsOn);
+    QPointer<AuthProvider> self(this);
+    User user = co_await m_service.updateProfile(std::move(email), std::move(name), showWeekend,
+                                                 std::move(username), weekStartsOn);
+    if (!self)
+        co_return;
+    m_user = std::move(user);
     Q_EMIT changed();
 }
 
@@ -98,5 +124,16 @@ QCoro::Task<> AuthProvider::doSubmitLogin(QString login, QString password)
 
 void AuthProvider::signOut()
 {
-    logout();
+    doSignOut();
+}
+
+QCoro::Task<> AuthProvider::doSignOut()
+{
+    // Sign-out never fails towards the person (logout() ends the local session whatever the
+    // service and the store say), so there is nothing to show; an unexpected failure is logged.
+    try {
+        co_await logout();
+    } catch (const std::exception &error) {
+        qCWarning(lcAuth) << "Sign-out failed:" << error.what();
+    }
 }

@@ -54,6 +54,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> _run(QString login, QString password);
     QCoro::Task<> doSubmitLogin(QString login, QString password);
+    QCoro::Task<> doSignOut();
 
     ApiClient *m_api;
     AuthService m_service;

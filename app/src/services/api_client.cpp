@@ -2,14 +2,19 @@
 
 #include "logging.h"
 #include "models/json_read.h"
+#include "platform/shared_store.h"
 #include "services/api_exception.h"
 
+#include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 namespace {
 
@@ -17,6 +22,11 @@ const QString accessKey = QStringLiteral("kelvory_access");
 const QString refreshKey = QStringLiteral("kelvory_refresh");
 const QString legacyAccessKey = QStringLiteral("quenby_access");
 const QString legacyRefreshKey = QStringLiteral("quenby_refresh");
+// Shared-store entry holding the hash of a session token that was ended but not removed.
+const QString endedSessionKey = QStringLiteral("ended_session");
+
+constexpr int removeAttempts = 3;
+constexpr std::chrono::milliseconds removeRetryPause { 200 };
 
 const QByteArray jsonType = QByteArrayLiteral("application/json");
 
@@ -99,6 +109,12 @@ QByteArray headerFileName(const QString &filename)
     return name;
 }
 
+// What the ended-session mark holds: a one-way hash, so the token itself is never written there.
+QString endedMark(const QString &access)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(access.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 } // namespace
 
 void ApiClient::ReplyDeleter::operator()(QNetworkReply *reply) const
@@ -106,8 +122,9 @@ void ApiClient::ReplyDeleter::operator()(QNetworkReply *reply) const
     reply->deleteLater();
 }
 
-ApiClient::ApiClient(QNetworkAccessManager *client, SecureStore *store, const QString &apiBase) :
-    m_client(client), m_store(store), m_apiBase(apiBase), m_origin(apiBase)
+ApiClient::ApiClient(
+    QNetworkAccessManager *client, SecureStore *store, const QString &apiBase, SharedStore *sessionMarks) :
+    m_client(client), m_store(store), m_sessionMarks(sessionMarks), m_apiBase(apiBase), m_origin(apiBase)
 {
 }
 
@@ -294,6 +311,10 @@ QCoro::Task<> ApiClient::loadTokens()
         m_refreshToken.reset();
         qCWarning(lcApi).noquote() << "Could not read the stored session:" << error.what();
     }
+    if (m_accessToken && _isEnded(*m_accessToken)) {
+        qCInfo(lcApi) << "The stored session was ended earlier; removing it again.";
+        co_await clearTokens();
+    }
 }
 
 QCoro::Task<> ApiClient::_adoptLegacyTokens()
@@ -314,14 +335,63 @@ QCoro::Task<> ApiClient::_adoptLegacyTokens()
 
 QCoro::Task<> ApiClient::clearTokens()
 {
+    const std::optional<QString> ended = m_accessToken;
     m_accessToken.reset();
     m_refreshToken.reset();
+    const bool removed = co_await _removeStoredTokens();
+    if (!ended)
+        co_return;
+    if (!removed)
+        _setEndedMark(endedMark(*ended));
+    else if (_isEnded(*ended))
+        _setEndedMark(QString());
+}
+
+QCoro::Task<bool> ApiClient::_removeStoredTokens()
+{
     const QStringList keys { accessKey, refreshKey };
-    for (const QString &key : keys) {
+    for (int attempt = 1;; ++attempt) {
         try {
-            co_await m_store->remove(key);
+            for (const QString &key : keys)
+                co_await m_store->remove(key);
+            co_return true;
         } catch (const SecureStoreError &error) {
-            qCWarning(lcApi).noquote() << "Could not remove" << key << "from the secure store:" << error.what();
+            qCWarning(lcApi).noquote() << QStringLiteral(
+                "Could not remove the session from the secure store (attempt %1 of %2):")
+                                              .arg(attempt)
+                                              .arg(removeAttempts)
+                                       << error.what();
         }
+        if (attempt == removeAttempts)
+            co_return false;
+        co_await QCoro::sleepFor(removeRetryPause);
+        // A session begun meanwhile stores its token under the same key: leave it there.
+        if (m_accessToken)
+            co_return false;
+    }
+}
+
+bool ApiClient::_isEnded(const QString &access) const
+{
+    if (!m_sessionMarks)
+        return false;
+    try {
+        return m_sessionMarks->readText(endedSessionKey) == endedMark(access);
+    } catch (const SharedStoreError &error) {
+        qCWarning(lcApi).noquote() << "Could not read the ended-session mark:" << error.what();
+        return false;
+    }
+}
+
+void ApiClient::_setEndedMark(const QString &mark)
+{
+    if (!m_sessionMarks) {
+        qCWarning(lcApi) << "The ended session stays in the secure store and may be restored at the next start.";
+        return;
+    }
+    try {
+        m_sessionMarks->writeText(endedSessionKey, mark);
+    } catch (const SharedStoreError &error) {
+        qCWarning(lcApi).noquote() << "Could not write the ended-session mark:" << error.what();
     }
 }

@@ -17,6 +17,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
+class SharedStore;
 
 // A request that got no HTTP answer: connection refused or dropped, time-out, redirect loop.
 // Callers show their wording for an unreachable server.
@@ -34,8 +35,10 @@ class ApiClient
 public:
     using Body = std::optional<nlohmann::ordered_json>;
 
-    // apiBase: scheme, host and port of the service, no trailing slash.
-    ApiClient(QNetworkAccessManager *client, SecureStore *store, const QString &apiBase);
+    // apiBase: scheme, host and port of the service, no trailing slash. sessionMarks, when
+    // given, is where a session that ended but stayed in the secure store is marked as ended.
+    ApiClient(
+        QNetworkAccessManager *client, SecureStore *store, const QString &apiBase, SharedStore *sessionMarks = nullptr);
     ApiClient(const ApiClient &) = delete;
     ApiClient &operator=(const ApiClient &) = delete;
 
@@ -48,8 +51,11 @@ public:
     QCoro::Task<JsonDocument> upload(QString path, QByteArray bytes, QString filename);
     QCoro::Task<QByteArray> fetchBytes(QUrl url);
 
-    // Store failures do not escape: the token is then kept for this run only (save), not
-    // restored (load), or forgotten in memory all the same (clear); each writes one log line.
+    // Store failures do not escape: the token is then kept for this run only (save) or not
+    // restored (load); each writes one log line. Clearing forgets the tokens in memory at once
+    // and retries their removal from the store; a token that still stays there is marked as
+    // ended (a hash of it, in sessionMarks), and loading never restores a token so marked: it
+    // removes it again instead.
     QCoro::Task<> saveTokens(QString access);
     QCoro::Task<> loadTokens();
     QCoro::Task<> clearTokens();
@@ -90,11 +96,16 @@ private:
     static JsonDocument _decode(QNetworkReply &reply);
     static QString _errorMessage(int status, const JsonDocument &json);
     QCoro::Task<> _adoptLegacyTokens();
+    // Removes both stored tokens, trying a few times; false when they could not be removed.
+    QCoro::Task<bool> _removeStoredTokens();
+    bool _isEnded(const QString &access) const;
+    void _setEndedMark(const QString &mark);
 
     bool sameOrigin(const QUrl &url) const;
 
     QNetworkAccessManager *m_client;
     SecureStore *m_store;
+    SharedStore *m_sessionMarks;
     QString m_apiBase;
     QUrl m_origin;
     std::optional<QString> m_accessToken;

@@ -21,17 +21,23 @@ QCoro::Task<User> AuthService::login(QString login, QString password)
     body["password"] = utf8(password);
     body["app"] = AppConfig::appName;
     body["device"] = AppConfig::deviceName;
-    const JsonDocument answer = co_await m_api->postAccount(QStringLiteral("/token/password/"), false, body);
+    ApiClient *api = m_api;
+    const JsonDocument answer = co_await api->postAccount(QStringLiteral("/token/password/"), false, body);
     if (!answer.hasValue())
         throw FormatError("the sign-in answer is empty");
     const QString token = json::requiredText(json::requireObject(answer.root()), "token");
-    co_await m_api->saveTokens(token);
-    co_return co_await me();
+    co_await api->saveTokens(token);
+    co_return co_await readProfile(api);
 }
 
 QCoro::Task<User> AuthService::me()
 {
-    const JsonDocument answer = co_await m_api->get(QStringLiteral("/auth/me/"));
+    return readProfile(m_api);
+}
+
+QCoro::Task<User> AuthService::readProfile(ApiClient *api)
+{
+    const JsonDocument answer = co_await api->get(QStringLiteral("/auth/me/"));
     if (!answer.hasValue())
         throw FormatError("the profile answer is empty");
     co_return User::fromJson(answer.root());
@@ -39,13 +45,14 @@ QCoro::Task<User> AuthService::me()
 
 QCoro::Task<> AuthService::logout()
 {
+    ApiClient *api = m_api;
     try {
-        co_await m_api->postAccount(QStringLiteral("/sign-out/"));
+        co_await api->postAccount(QStringLiteral("/sign-out/"));
     } catch (const std::exception &error) {
         // The local session ends whatever the service says.
         qCDebug(lcAuth) << "Sign-out request failed:" << error.what();
     }
-    co_await m_api->clearTokens();
+    co_await api->clearTokens();
 }
 
 QCoro::Task<User> AuthService::updateProfile(std::optional<QString> email, std::optional<QString> name,

@@ -25,5 +25,9 @@ public:
                                     std::optional<int> weekStartsOn);
 
 private:
+    // Steps after a wait use the client only, never this object: the client outlives the
+    // service, which its owner may destroy while a call is under way.
+    static QCoro::Task<User> readProfile(ApiClient *api);
+
     ApiClient *m_api;
 };
