@@ -1,5 +1,8 @@
 #include "qml_fixture.h"
 
+#include "models/json_document.h"
+#include "providers/todo_provider.h"
+
 #include <QJsonDocument>
 
 QmlFixture::QmlFixture() :
@@ -25,4 +28,42 @@ QVariantMap QmlFixture::lastBody() const
     if (requests.isEmpty())
         return {};
     return QJsonDocument::fromJson(requests.last().body).toVariant().toMap();
+}
+
+void QmlFixture::reset()
+{
+    m_server.clearRoutes();
+    m_server.clearRequests();
+    m_app->todos()->forgetLoaded();
+    m_app->todos()->setFilter(TodoFilter::All);
+}
+
+void QmlFixture::answer(const QString &method, const QString &path, int status, const QString &body)
+{
+    m_server.on(method.toUtf8(), path, RecordingServer::Response(status, body.toUtf8()));
+}
+
+void QmlFixture::serveLists(const QString &todos, const QString &categories, const QString &invitations)
+{
+    answer(QStringLiteral("GET"), QStringLiteral("/api/todos/"), 200, todos);
+    answer(QStringLiteral("GET"), QStringLiteral("/api/categories/"), 200, categories);
+    answer(QStringLiteral("GET"), QStringLiteral("/api/invitations/"), 200, invitations);
+}
+
+QStringList QmlFixture::requestLog() const
+{
+    QStringList log;
+    for (const RecordingServer::Request &request : m_server.requests())
+        log.append(QString::fromUtf8(request.method) + QLatin1Char(' ') + request.path);
+    return log;
+}
+
+Todo QmlFixture::todo(const QString &json) const
+{
+    return Todo::fromJson(JsonDocument::parse(json.toUtf8()).root());
+}
+
+QString QmlFixture::storedText(const QString &key)
+{
+    return m_sharedStore.readText(key).value_or(QString());
 }

@@ -3,6 +3,7 @@
 #include "recording_server.h"
 
 #include "kelvory_app.h"
+#include "models/todo.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "services/api_client.h"
@@ -33,6 +34,19 @@ public:
     int requestCount() const { return int(m_server.requests().size()); }
     // The JSON body of the last request, parsed.
     Q_INVOKABLE QVariantMap lastBody() const;
+
+    // Forgets routes, requests and what the task state loaded, and resets its filter.
+    Q_INVOKABLE void reset();
+    // Answers method and path with this status and JSON body from now on.
+    Q_INVOKABLE void answer(const QString &method, const QString &path, int status, const QString &body);
+    // Answers the three lists a load asks for.
+    Q_INVOKABLE void serveLists(const QString &todos, const QString &categories, const QString &invitations);
+    // Every request so far as "METHOD path".
+    Q_INVOKABLE QStringList requestLog() const;
+    // A task read from its JSON, as the service would send it.
+    Q_INVOKABLE Todo todo(const QString &json) const;
+    // A text kept in the shared settings store, or "" when none is.
+    Q_INVOKABLE QString storedText(const QString &key);
 
 Q_SIGNALS:
     void requestCountChanged();

@@ -17,9 +17,9 @@
 Q_IMPORT_QML_PLUGIN(KelvoryPlugin)
 
 using ProviderAction = std::function<void(SettingsProvider &)>;
-using IntSet = std::set<int>;
+using IdSet = std::set<qint64>;
 Q_DECLARE_METATYPE(ProviderAction)
-Q_DECLARE_METATYPE(IntSet)
+Q_DECLARE_METATYPE(IdSet)
 
 class TestSettings : public QObject
 {
@@ -202,18 +202,19 @@ void TestSettings::previewAnnouncesWithoutWritingAndCommitWritesOnce()
 void TestSettings::collapsedGroupsRead_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<IntSet>("expected");
+    QTest::addColumn<IdSet>("expected");
 
-    QTest::newRow("mixed") << "3,x,7" << IntSet { 3, 7 };
-    QTest::newRow("empty") << "" << IntSet {};
-    QTest::newRow("plain") << "4,9" << IntSet { 4, 9 };
-    QTest::newRow("empty pieces") << ",12,,-1," << IntSet { -1, 12 };
+    QTest::newRow("mixed") << "3,x,7" << IdSet { 3, 7 };
+    QTest::newRow("empty") << "" << IdSet {};
+    QTest::newRow("plain") << "4,9" << IdSet { 4, 9 };
+    QTest::newRow("empty pieces") << ",12,,-1," << IdSet { -1, 12 };
+    QTest::newRow("beyond 32 bits") << "4294967298,7" << IdSet { 7, 4294967298 };
 }
 
 void TestSettings::collapsedGroupsRead()
 {
     QFETCH(QString, stored);
-    QFETCH(IntSet, expected);
+    QFETCH(IdSet, expected);
 
     MemorySharedStore store;
     store.writeText("collapsed_groups", stored);
@@ -226,8 +227,8 @@ void TestSettings::collapsedGroupsWrite()
     MemorySharedStore store;
     SettingsService service(&store);
 
-    service.setCollapsedGroups({ 9, 4 });
-    QCOMPARE(store.readText("collapsed_groups"), QStringLiteral("4,9"));
+    service.setCollapsedGroups({ 9, 4, 4294967298 });
+    QCOMPARE(store.readText("collapsed_groups"), QStringLiteral("4,9,4294967298"));
     service.setCollapsedGroups({});
     QCOMPARE(store.readText("collapsed_groups"), QString());
 }
@@ -293,7 +294,7 @@ void TestSettings::fileStoreRoundTrip()
     QCOMPARE(service.appTheme(), AppThemeChoice::Dark);
     QCOMPARE(service.widgetSort(), WidgetSort::Deadline);
     QCOMPARE(service.widgetOpacity(), 100);
-    QCOMPARE(service.collapsedGroups(), (IntSet { 4, 9 }));
+    QCOMPARE(service.collapsedGroups(), (IdSet { 4, 9 }));
     QCOMPARE(service.nowNotice(), true);
     QCOMPARE(store.readText("empty"), QString());
     QCOMPARE(store.readText("odd"), QStringLiteral("@a, \"b\" ; c=d"));

@@ -94,6 +94,7 @@ using Operation = std::function<QCoro::Task<>(TodoProvider &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(std::function<void(TodoProvider &)>)
 Q_DECLARE_METATYPE(RecordingServer::Response)
 
 class TestTodoProvider : public QObject
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void failedLoadKeepsLists();
     void invitationsFailureDoesNotFailLoad();
     void overlappingLoadsLastToFinishDecides();
+    void olderFailureLeavesNoErrorOverNewerList();
     void forgettingDropsListsAndLateAnswers();
     void eventsFailureEmptiesEvents();
 
@@ -130,6 +132,8 @@ private Q_SLOTS:
     void operationsEndingInLoad();
     void rescheduleSendsDayTimeAndEstimate();
     void collapsedGroupsAreStoredOnEveryToggle();
+    void requestsReportTheirOutcome_data();
+    void requestsReportTheirOutcome();
 
 private:
     void serveLists(const QByteArray &todos, const QByteArray &categories = kCategories,
@@ -442,15 +446,43 @@ void TestTodoProvider::overlappingLoadsLastToFinishDecides()
     QCoro::Task<> second = m_provider->load();
     QVERIFY(awaitRequests(6));
 
-    // The later load finishes first; the earlier one, finishing last, decides.
+    // The later load finishes first; the earlier one, finishing last, decides. Loading stays
+    // on while either runs.
     m_server->releaseNewest(3);
     awaitTask(std::move(second));
     QCOMPARE(idsOf(m_provider->todos()), QList<qint64> { 2 });
-    QVERIFY(!m_provider->loading());
+    QVERIFY(m_provider->loading());
     m_server->release();
     awaitTask(std::move(first));
     QCOMPARE(idsOf(m_provider->todos()), QList<qint64> { 1 });
     QVERIFY(!m_provider->loading());
+}
+
+void TestTodoProvider::olderFailureLeavesNoErrorOverNewerList()
+{
+    QSignalSpy received(m_server.get(), &RecordingServer::requestReceived);
+    const auto awaitRequests = [&](qsizetype count) {
+        while (m_server->requests().size() < count) {
+            if (!received.wait())
+                return false;
+        }
+        return true;
+    };
+    m_server->hold();
+    m_server->on("GET", "/api/todos/", Response(500, R"({"detail":"Busy."})"));
+    serveLists(listJson({ todoJson(2, "From the newer load") }));
+    QCoro::Task<> older = m_provider->load();
+    QVERIFY(awaitRequests(3));
+    QCoro::Task<> newer = m_provider->load();
+    QVERIFY(awaitRequests(6));
+
+    m_server->releaseNewest(3);
+    awaitTask(std::move(newer));
+    m_server->release();
+    awaitTask(std::move(older));
+    QVERIFY(!m_provider->error());
+    QVERIFY(!m_provider->loading());
+    QCOMPARE(idsOf(m_provider->todos()), QList<qint64> { 2 });
 }
 
 void TestTodoProvider::forgettingDropsListsAndLateAnswers()
@@ -738,6 +770,60 @@ void TestTodoProvider::collapsedGroupsAreStoredOnEveryToggle()
     QCOMPARE(m_sharedStore->readText(QStringLiteral("collapsed_groups")), std::optional<QString>("3,7"));
     QCOMPARE(m_sharedStore->writeCount() - writesBefore, 2);
     QCOMPARE(changed.count(), 2);
+}
+
+
+void TestTodoProvider::requestsReportTheirOutcome_data()
+{
+    using Request = std::function<void(TodoProvider &)>;
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Response>("answer");
+    QTest::addColumn<QString>("notice");
+
+    const Invitation garden = readList<Invitation>(kInvitations).first();
+    const Response refused(500, R"({"detail":"Try later."})");
+    QTest::newRow("delete refused") << Request([](TodoProvider &p) { p.requestDelete(1); }) << QByteArray("DELETE")
+                                    << "/api/todos/1/" << Response(403, R"({"detail":"Not yours."})")
+                                    << "Could not delete the task: Not yours.";
+    QTest::newRow("new group refused")
+        << Request([](TodoProvider &p) { p.requestAddCategory("Trip", "#14b8a6", QVariant()); }) << QByteArray("POST")
+        << "/api/categories/" << Response(400, R"({"name":["A group of that name exists."]})")
+        << "Could not add the group: A group of that name exists.";
+    QTest::newRow("accept refused") << Request([garden](TodoProvider &p) { p.requestAcceptInvitation(garden); })
+                                    << QByteArray("POST") << "/api/invitations/9/accept/" << refused
+                                    << "Could not answer the invite: Try later.";
+    QTest::newRow("decline refused") << Request([garden](TodoProvider &p) { p.requestDeclineInvitation(garden); })
+                                     << QByteArray("POST") << "/api/invitations/9/decline/" << refused
+                                     << "Could not answer the invite: Try later.";
+    QTest::newRow("accepted") << Request([garden](TodoProvider &p) { p.requestAcceptInvitation(garden); })
+                              << QByteArray("POST") << "/api/invitations/9/accept/" << Response(200, {}, {})
+                              << "Garden is now in your groups.";
+}
+
+void TestTodoProvider::requestsReportTheirOutcome()
+{
+    using Request = std::function<void(TodoProvider &)>;
+    QFETCH(Request, request);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(Response, answer);
+    QFETCH(QString, notice);
+
+    serveLists(listJson({ todoJson(1, "Mine") }));
+    m_server->on(method, path, answer);
+    awaitTask(m_provider->load());
+    QSignalSpy notices(m_provider.get(), &TodoProvider::notice);
+
+    request(*m_provider);
+    QVERIFY(notices.wait());
+    QCOMPARE(notices.takeFirst().at(0).toString(), notice);
+    // A failed answer is reported after the reload that brought the invitation back.
+    if (notice.startsWith("Could not answer"))
+        QCOMPARE(m_provider->invitations().size(), 1);
+    QTest::qWait(50);
+    QVERIFY(notices.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTodoProvider)

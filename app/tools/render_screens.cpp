@@ -1,11 +1,17 @@
 // Renders one screen of the application to a PNG, with fixture data from a recording server:
-//   render_screens <signin|signin-error|signin-busy|main> <light|dark> <width>x<height> <out.png>
-// scripts/render-screens runs it once per screen, theme and size under Xvfb.
+//   render_screens <screen> <light|dark> <width>x<height> <out.png>
+// where screen is signin, signin-error, signin-busy, or one of the main screen's states: main,
+// main-group, main-drawer, main-sheet, main-invitation, main-empty, main-error.
+// scripts/render-screens runs it once per screen, theme and size under Xvfb. Task dates are
+// relative to the day it runs, as in the demo.
 
 #include "kelvory_app.h"
+#include "models/category.h"
+#include "models/json_document.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/auth_provider.h"
+#include "providers/todo_provider.h"
 #include "recording_server.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
@@ -55,11 +61,62 @@ void settle(int milliseconds)
     loop.exec();
 }
 
+// A day relative to today, as the service writes due dates.
+QString day(int offset)
+{
+    return QDate::currentDate().addDays(offset).toString(Qt::ISODate);
+}
+
+QByteArray fixtureTasks()
+{
+    return QStringLiteral(R"([
+{"id":1,"title":"Send the quarterly report","priority":3,"priority_label":"High","due_date":"%1","due_time":"09:30:00","estimated_minutes":90,"category":2,"category_name":"Clients","category_color":"#0ea5e9","notes":"Figures from Dana"},
+{"id":2,"title":"Book the dentist","priority":2,"priority_label":"Medium","due_date":"%2","due_time":"16:00:00","category":3,"category_name":"Personal","category_color":"#a855f7"},
+{"id":3,"title":"Water the tomatoes","priority":1,"priority_label":"Low","due_date":"%2","category":7,"category_name":"Garden","category_color":"#10b981","access":"write","owner_name":"Sam Rivera","is_shared":true},
+{"id":4,"title":"Plan the team offsite","priority":2,"priority_label":"Medium","due_date":"%3","estimated_minutes":240,"category":1,"category_name":"Work","category_color":"#14b8a6","is_shared":true},
+{"id":5,"title":"Read the garden rota","priority":1,"priority_label":"Low","category":7,"category_name":"Garden","category_color":"#10b981","access":"read","owner_name":"Sam Rivera","is_shared":true},
+{"id":6,"title":"Buy oat milk","priority":1,"priority_label":"Low","completed":true,"category":4,"category_name":"Shopping","category_color":"#f59e0b"}
+])")
+        .arg(day(-1), day(0), day(3))
+        .toUtf8();
+}
+
+const QByteArray fixtureGroups = R"([
+{"id":1,"name":"Work","color":"#14b8a6","todo_count":1,"is_shared":true,"share_count":1},
+{"id":2,"name":"Clients","color":"#0ea5e9","parent":1,"parent_name":"Work","todo_count":1},
+{"id":3,"name":"Personal","color":"#a855f7","todo_count":1},
+{"id":4,"name":"Shopping","color":"#f59e0b","todo_count":1},
+{"id":7,"name":"Garden","color":"#10b981","access":"write","owner_name":"Sam Rivera","is_shared":true,"todo_count":3}
+])";
+
+const QByteArray fixtureInvitation = R"([{"id":9,"target_kind":"group","target_name":"Book club",)"
+                                     R"("from_name":"Alex Kim","from_email":"alex@example.com","access":"read"}])";
+
 void submitSignIn(QQuickWindow *window, const QString &login, const QString &password)
 {
     window->findChild<QObject *>("loginField")->setProperty("text", login);
     window->findChild<QObject *>("passwordField")->setProperty("text", password);
     QMetaObject::invokeMethod(window->findChild<QObject *>("loginScreen"), "submit");
+}
+
+// Brings the main screen to the asked state once its first load has settled.
+bool showMainState(QQuickWindow *window, TodoProvider *todos, const QString &screen)
+{
+    if (!waitUntil([&] { return !todos->loading() && (todos->loadedCount() > 0 || todos->error() || screen == QLatin1String("main-empty")); }))
+        return false;
+    if (screen == QLatin1String("main-group")) {
+        todos->requestCategoryFilter(7);
+        if (!waitUntil([&] { return todos->loadedCount() == 2 && !todos->loading(); }))
+            return false;
+    } else if (screen == QLatin1String("main-drawer")) {
+        QMetaObject::invokeMethod(window->findChild<QObject *>("groupDrawer"), "open");
+    } else if (screen == QLatin1String("main-sheet")) {
+        QObject *sheet = window->findChild<QObject *>("groupSheet");
+        const QVariant work = todos->categoryList().value(0);
+        QMetaObject::invokeMethod(sheet, "openFor", Q_ARG(QVariant, work));
+    }
+    settle(500);
+    return true;
 }
 
 } // namespace
@@ -78,21 +135,29 @@ int main(int argc, char *argv[])
     prepareApplication();
     QGuiApplication application(argc, argv);
 
-    RecordingServer server;
+    const bool main = screen.startsWith(QLatin1String("main"));
+    // The demo's port when it is free, so the sign-in screen names the address the demo uses.
+    RecordingServer server(nullptr, 8080);
     server.on("POST", "/api/token/password/",
-        screen == QLatin1String("main")
-            ? RecordingServer::Response(200, R"({"token":"fixture-token"})")
-            : RecordingServer::Response(400, R"({"detail":"Unable to log in with the provided credentials."})"));
+        main ? RecordingServer::Response(200, R"({"token":"fixture-token"})")
+             : RecordingServer::Response(400, R"({"detail":"Unable to log in with the provided credentials."})"));
     server.on("GET", "/api/auth/me/",
         RecordingServer::Response(200,
             R"({"id":1,"email":"demo@example.com","username":"demo",)"
-            R"("name":"Demo Person","week_starts_on":0,"show_weekend":false})"));
-    server.on("GET", "/api/todos/",
+            R"("name":"Demo Person","week_starts_on":1,"show_weekend":false})"));
+    const bool empty = screen == QLatin1String("main-empty");
+    if (screen == QLatin1String("main-error"))
+        server.on("GET", "/api/todos/", RecordingServer::Response(500, R"({"detail":"The service is down for upkeep."})"));
+    else
+        server.on("GET", "/api/todos/", RecordingServer::Response(200, empty ? QByteArray("[]") : fixtureTasks()));
+    server.on("GET", "/api/todos/?category=7",
         RecordingServer::Response(200,
-            R"([{"id":1,"title":"Send meeting notes"},{"id":2,"title":"Buy milk"},)"
-            R"({"id":3,"title":"Book dentist","completed":true}])"));
-    server.on("GET", "/api/categories/", RecordingServer::Response(200, "[]"));
-    server.on("GET", "/api/invitations/", RecordingServer::Response(200, "[]"));
+            R"([{"id":3,"title":"Water the tomatoes","priority":1,"priority_label":"Low","access":"write","owner_name":"Sam Rivera","is_shared":true},)"
+            R"({"id":5,"title":"Read the garden rota","priority":1,"priority_label":"Low","access":"read","owner_name":"Sam Rivera","is_shared":true}])"));
+    server.on("GET", "/api/categories/", RecordingServer::Response(200, empty ? QByteArray("[]") : fixtureGroups));
+    server.on("GET", "/api/invitations/",
+        RecordingServer::Response(200, screen == QLatin1String("main-invitation") || empty ? fixtureInvitation : "[]"));
+    server.setDefault(RecordingServer::Response(200, R"({"events":[]})"));
 
     QNetworkAccessManager network;
     MemorySecureStore secureStore;
@@ -120,7 +185,7 @@ int main(int argc, char *argv[])
             server.hold();
         submitSignIn(window, QStringLiteral("demo"), QStringLiteral("kelvory-demo"));
         const bool reached = waitUntil([&] {
-            if (screen == QLatin1String("main"))
+            if (main)
                 return auth->status() == AuthStatus::Authenticated;
             if (screen == QLatin1String("signin-busy"))
                 return auth->busy();
@@ -130,6 +195,8 @@ int main(int argc, char *argv[])
             return fail("the screen did not reach the asked state");
         settle(400);
     }
+    if (main && !showMainState(window, app.todos(), screen))
+        return fail("the main screen did not reach the asked state");
 
     const QImage image = window->grabWindow();
     if (image.isNull() || !image.save(out))

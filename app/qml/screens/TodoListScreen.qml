@@ -1,100 +1,141 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Kelvory
 
-// The main screen. For now: who is signed in and a way to sign out; the task list joins here.
+// The main screen: keeps the tasks fresh while shown, resolves the view, and lays itself out
+// narrow (below 900 wide) or wide. It opens the other screens and the group dialogs.
 Page {
     id: screen
+    objectName: "todoListScreen"
 
     readonly property appPalette palette: PaletteContext.palette
-    readonly property var user: KelvoryApp.auth.user
+    readonly property var todos: KelvoryApp.todos
+    readonly property var auth: KelvoryApp.auth
+    readonly property bool wide: width >= 900
+    // The task shown in the wide layout's detail pane.
+    property var selectedId: null
+
+    // Opens a task: the wide layout selects it for its detail pane, the narrow one opens the
+    // detail sheet.
+    function show(todo) {
+        if (wide)
+            selectedId = todo.id
+        else
+            openDetail(todo)
+    }
+
+    function toggle(todo) {
+        if (todo.canEdit)
+            todos.requestToggle(todo)
+        else if (!wide)
+            brief.show(TaskFacts.readOnlyNotice(todo))
+    }
+
+    // TODO(#9): the task detail sheet opens here.
+    function openDetail(todo) {
+    }
+
+    // TODO(#9): the task editor opens here, for a new task.
+    function openEditor() {
+    }
+
+    // TODO(#11): the settings screen opens here.
+    function openSettings() {
+    }
+
+    // TODO(#9): the share screen opens here, for the group.
+    function openShare(group) {
+    }
+
+    function answerInvitation(invitation, accept) {
+        if (accept)
+            todos.requestAcceptInvitation(invitation)
+        else
+            todos.requestDeclineInvitation(invitation)
+    }
+
+    title: todos.hasActiveCategory ? todos.activeCategory.name : "My Todos"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Tasks"
 
     background: Rectangle {
         color: screen.palette.background
     }
 
-    header: Rectangle {
-        implicitHeight: 64
-        color: screen.palette.surface
+    TodoListScreenState {
+        id: screenState
+        screen: screen
+        todos: KelvoryApp.todos
+        settings: KelvoryApp.settings
+        weekStartsOn: screen.auth.hasUser ? screen.auth.user.weekStartsOn : 1
+        foreground: screen.Window.visibility !== Window.Minimized && screen.Window.visibility !== Window.Hidden
+                    && Qt.application.state !== Qt.ApplicationHidden && Qt.application.state !== Qt.ApplicationSuspended
+    }
 
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: screen.palette.border
-        }
-
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 20
-            anchors.rightMargin: 20
-            spacing: 12
-
-            BrandMark {
-                size: 20
-            }
-
-            Item {
-                Layout.fillWidth: true
-            }
-
-            Rectangle {
-                width: 34
-                height: 34
-                radius: 17
-                color: screen.palette.accent
-
-                Label {
-                    anchors.centerIn: parent
-                    text: screen.user.initials
-                    textFormat: Text.PlainText
-                    color: PaletteContext.theme.buttonForeground
-                    font.pixelSize: 13
-                    font.weight: Font.Bold
-                }
-            }
-
-            Label {
-                objectName: "displayName"
-                text: screen.user.displayName
-                textFormat: Text.PlainText
-                color: screen.palette.text
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                elide: Text.ElideRight
-                Layout.maximumWidth: 260
-            }
-
-            Button {
-                objectName: "signOutButton"
-                text: "Sign out"
-                flat: true
-                font.capitalization: Font.MixedCase
-                onClicked: KelvoryApp.auth.signOut()
-            }
+    Connections {
+        target: screen.todos
+        function onNotice(message) {
+            brief.show(message)
         }
     }
 
-    // Until the list itself is built, the screen says what was loaded.
-    Label {
-        objectName: "taskSummary"
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 48)
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        textFormat: Text.PlainText
-        text: {
-            const todos = KelvoryApp.todos
-            if (todos.hasError)
-                return todos.error
-            if (todos.loading && todos.openCount + todos.doneCount === 0)
-                return "Loading your tasks…"
-            return todos.openCount === 1 ? "1 open task" : todos.openCount + " open tasks"
-        }
-        color: screen.palette.faint
-        font.pixelSize: 15
+    Shortcut {
+        sequences: ["Ctrl+N"]
+        enabled: !screen.todos.hasActiveCategory || screen.todos.activeCategory.canEdit
+        onActivated: screen.openEditor()
+    }
+    Shortcut {
+        sequences: ["Ctrl+R", "F5"]
+        onActivated: screenState.reload()
     }
 
-    Component.onCompleted: KelvoryApp.todos.requestLoad()
+    Loader {
+        id: layout
+        anchors.fill: parent
+        sourceComponent: screen.wide ? wideLayout : narrowLayout
+    }
+
+    Component {
+        id: narrowLayout
+        TodoListNarrow {
+            listState: screenState
+            onOpen: todo => screen.show(todo)
+            onToggle: todo => screen.toggle(todo)
+            onAddTask: screen.openEditor()
+            onAddGroup: newGroup.openAfresh()
+            onOpenSheet: category => groupSheet.openFor(category)
+            onOpenSettings: screen.openSettings()
+            onAnswerInvitation: (invitation, accept) => screen.answerInvitation(invitation, accept)
+        }
+    }
+
+    Component {
+        id: wideLayout
+        TodoListWide {
+            listState: screenState
+            selectedId: screen.selectedId
+            onOpen: todo => screen.show(todo)
+            onToggle: todo => screen.toggle(todo)
+            onAddTask: screen.openEditor()
+            onAddGroup: newGroup.openAfresh()
+            onOpenSheet: category => groupSheet.openFor(category)
+            onOpenSettings: screen.openSettings()
+            onCloseDetail: screen.selectedId = null
+        }
+    }
+
+    GroupSheet {
+        id: groupSheet
+        objectName: "groupSheet"
+        onShare: group => screen.openShare(group)
+    }
+
+    NewGroupDialog {
+        id: newGroup
+    }
+
+    BriefMessage {
+        id: brief
+        parent: Overlay.overlay
+    }
 }

@@ -35,7 +35,8 @@ TodoProvider::TodoProvider(ApiClient *api, SettingsService *settings, QObject *p
     m_visibleTodos(new TodoListModel(this)),
     m_categories(new CategoryListModel(this)),
     m_invitations(new InvitationListModel(this)),
-    m_events(new CalendarEventListModel(this))
+    m_events(new CalendarEventListModel(this)),
+    m_groupTree(new GroupTreeModel(this))
 {
 }
 
@@ -61,6 +62,8 @@ QCoro::Task<> TodoProvider::load()
 {
     QPointer<TodoProvider> self(this);
     const quint64 session = m_session;
+    const quint64 number = ++m_loadsStarted;
+    ++m_runningLoads;
     setLoading(true);
     setError(std::nullopt);
 
@@ -92,18 +95,20 @@ QCoro::Task<> TodoProvider::load()
     if (!self || session != m_session)
         co_return;
 
-    if (failure)
-        setError(loadFailureMessage(failure));
-    else
+    if (!failure) {
+        m_newestSucceeded = std::max(m_newestSucceeded, number);
         applyLoaded(std::move(*todos), std::move(*categories), std::move(invitations));
-    setLoading(false);
+    } else if (number > m_newestSucceeded) {
+        setError(loadFailureMessage(failure));
+    }
+    setLoading(--m_runningLoads > 0);
 }
 
 void TodoProvider::applyLoaded(QList<Todo> todos, QList<Category> categories, QList<Invitation> invitations)
 {
     setTodos(std::move(todos));
     setCategories(categories);
-    m_invitations->setItems(invitations);
+    setInvitations(invitations);
     publish();
 }
 
@@ -233,7 +238,7 @@ QCoro::Task<> TodoProvider::acceptInvitation(Invitation invitation)
 {
     QList<Invitation> remaining = invitations();
     remaining.removeIf([&invitation](const Invitation &other) { return other.id() == invitation.id(); });
-    m_invitations->setItems(remaining);
+    setInvitations(remaining);
     QPointer<TodoProvider> self(this);
     co_await m_shareService.acceptInvitation(invitation.id());
     if (self)
@@ -244,7 +249,7 @@ QCoro::Task<> TodoProvider::declineInvitation(Invitation invitation)
 {
     QList<Invitation> remaining = invitations();
     remaining.removeIf([&invitation](const Invitation &other) { return other.id() == invitation.id(); });
-    m_invitations->setItems(remaining);
+    setInvitations(remaining);
     co_await m_shareService.declineInvitation(invitation.id());
 }
 
@@ -258,9 +263,10 @@ void TodoProvider::forgetLoaded()
         m_categoryFilter.reset();
         Q_EMIT categoryFilterChanged();
     }
-    m_invitations->setItems({});
+    setInvitations({});
     m_events->setItems({});
     setError(std::nullopt);
+    m_runningLoads = 0;
     setLoading(false);
 }
 
@@ -275,12 +281,11 @@ void TodoProvider::setFilter(TodoFilter::Value filter)
 
 void TodoProvider::loadCollapsedGroups()
 {
-    std::set<qint64> groups;
-    for (const int id : m_settings->collapsedGroups())
-        groups.insert(id);
+    std::set<qint64> groups = m_settings->collapsedGroups();
     if (groups == m_collapsedGroups)
         return;
     m_collapsedGroups = std::move(groups);
+    refreshGroupTree();
     Q_EMIT collapsedGroupsChanged();
 }
 
@@ -288,39 +293,14 @@ void TodoProvider::toggleGroupExpanded(qint64 groupId)
 {
     if (!m_collapsedGroups.erase(groupId))
         m_collapsedGroups.insert(groupId);
+    refreshGroupTree();
     Q_EMIT collapsedGroupsChanged();
-    std::set<int> stored;
-    for (const qint64 id : m_collapsedGroups)
-        stored.insert(int(id));
-    m_settings->setCollapsedGroups(stored);
+    m_settings->setCollapsedGroups(m_collapsedGroups);
 }
 
 bool TodoProvider::isGroupCollapsed(qint64 groupId) const
 {
     return m_collapsedGroups.contains(groupId);
-}
-
-void TodoProvider::requestLoad()
-{
-    load();
-}
-
-void TodoProvider::requestEvents(const QDateTime &from, const QDateTime &to)
-{
-    loadEvents(from, to);
-}
-
-void TodoProvider::requestCategoryFilter(const QVariant &groupId)
-{
-    if (groupId.isNull())
-        setCategoryFilter(std::nullopt);
-    else
-        setCategoryFilter(groupId.toLongLong());
-}
-
-void TodoProvider::requestToggle(const Todo &todo)
-{
-    toggle(todo);
 }
 
 void TodoProvider::setTodos(QList<Todo> todos)
@@ -330,25 +310,37 @@ void TodoProvider::setTodos(QList<Todo> todos)
     if (todos != m_todos) {
         m_todos = std::move(todos);
         Q_EMIT todosChanged();
-        refreshCounts();
     }
+    refreshCounts();
     refreshVisible();
 }
 
 void TodoProvider::refreshVisible()
 {
-    m_visibleTodos->setItems(TodoFilter::apply(m_filter, m_todos, QDateTime::currentDateTime()));
+    QList<Todo> visible = TodoFilter::apply(m_filter, m_todos, QDateTime::currentDateTime());
+    if (visible == visibleTodos())
+        return;
+    m_visibleTodos->setItems(visible);
+    Q_EMIT visibleTodosChanged();
 }
 
 void TodoProvider::refreshCounts()
 {
-    const int done
-        = int(std::count_if(m_todos.cbegin(), m_todos.cend(), [](const Todo &todo) { return todo.completed(); }));
+    const QDate today = QDate::currentDate();
+    int done = 0;
+    int dueToday = 0;
+    for (const Todo &todo : std::as_const(m_todos)) {
+        if (todo.completed())
+            ++done;
+        else if (todo.dueDate() == today)
+            ++dueToday;
+    }
     const int open = int(m_todos.size()) - done;
-    if (done == m_doneCount && open == m_openCount)
+    if (done == m_doneCount && open == m_openCount && dueToday == m_todayCount)
         return;
     m_doneCount = done;
     m_openCount = open;
+    m_todayCount = dueToday;
     Q_EMIT countsChanged();
 }
 
@@ -372,8 +364,22 @@ void TodoProvider::setCategories(const QList<Category> &categories)
 {
     const std::optional<Category> before = activeCategory();
     m_categories->setItems(categories);
+    refreshGroupTree();
     if (activeCategory() != before)
         Q_EMIT activeCategoryChanged();
+}
+
+void TodoProvider::setInvitations(const QList<Invitation> &invitations)
+{
+    if (invitations == this->invitations())
+        return;
+    m_invitations->setItems(invitations);
+    Q_EMIT invitationsChanged();
+}
+
+void TodoProvider::refreshGroupTree()
+{
+    m_groupTree->setItems(groupTreeRows(categories(), m_collapsedGroups));
 }
 
 bool TodoProvider::replaceTodo(const Todo &todo)

@@ -7,6 +7,7 @@
 #include "providers/todo_filter.h"
 #include "services/share_service.h"
 #include "services/todo_service.h"
+#include "views/group_tree_rows.h"
 #include "views/record_list_models.h"
 
 #include <QByteArray>
@@ -42,6 +43,7 @@ class TodoProvider : public QObject
     Q_PROPERTY(KeyedListModel *categories READ categoryModel CONSTANT)
     Q_PROPERTY(KeyedListModel *invitations READ invitationModel CONSTANT)
     Q_PROPERTY(KeyedListModel *events READ eventModel CONSTANT)
+    Q_PROPERTY(GroupTreeModel *groupTree READ groupTreeModel CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QString error READ qmlError NOTIFY errorChanged)
@@ -52,6 +54,10 @@ class TodoProvider : public QObject
     Q_PROPERTY(Category activeCategory READ qmlActiveCategory NOTIFY activeCategoryChanged)
     Q_PROPERTY(int openCount READ openCount NOTIFY countsChanged)
     Q_PROPERTY(int doneCount READ doneCount NOTIFY countsChanged)
+    Q_PROPERTY(int todayCount READ todayCount NOTIFY countsChanged)
+    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY todosChanged)
+    Q_PROPERTY(int visibleCount READ visibleCount NOTIFY visibleTodosChanged)
+    Q_PROPERTY(int invitationCount READ invitationCount NOTIFY invitationsChanged)
     Q_PROPERTY(QVariantList collapsedGroups READ qmlCollapsedGroups NOTIFY collapsedGroupsChanged)
 
 public:
@@ -73,12 +79,18 @@ public:
     std::optional<Category> activeCategory() const;
     int openCount() const { return m_openCount; }
     int doneCount() const { return m_doneCount; }
+    // Open tasks due on today's date, over every loaded task.
+    int todayCount() const { return m_todayCount; }
+    int loadedCount() const { return int(m_todos.size()); }
+    int visibleCount() const { return int(visibleTodos().size()); }
+    int invitationCount() const { return int(invitations().size()); }
     const std::set<qint64> &collapsedGroups() const { return m_collapsedGroups; }
 
     KeyedListModel *visibleTodoModel() const { return m_visibleTodos; }
     KeyedListModel *categoryModel() const { return m_categories; }
     KeyedListModel *invitationModel() const { return m_invitations; }
     KeyedListModel *eventModel() const { return m_events; }
+    GroupTreeModel *groupTreeModel() const { return m_groupTree; }
 
     // Receivers of the task list after every successful load or change of it; not owned.
     void addTaskListListener(TaskListListener *listener);
@@ -120,6 +132,10 @@ public:
     // Folds or unfolds a group and stores the whole set.
     Q_INVOKABLE void toggleGroupExpanded(qint64 groupId);
     Q_INVOKABLE bool isGroupCollapsed(qint64 groupId) const;
+    // The loaded groups, in the loaded order, for lists built once (the parent group choice).
+    Q_INVOKABLE QVariantList categoryList() const;
+    // The loaded task with that id, or null.
+    Q_INVOKABLE QVariant todoById(qint64 id) const;
 
     // For QML, which does not wait: start the operation of the same name.
     Q_INVOKABLE void requestLoad();
@@ -127,6 +143,14 @@ public:
     // groupId null or undefined: all groups.
     Q_INVOKABLE void requestCategoryFilter(const QVariant &groupId);
     Q_INVOKABLE void requestToggle(const Todo &todo);
+    // These report a failure through notice(), worded for the person.
+    Q_INVOKABLE void requestDelete(qint64 id);
+    // parent null or undefined: a top-level group.
+    Q_INVOKABLE void requestAddCategory(const QString &name, const QString &color, const QVariant &parent);
+    // Accepting says so once the group or task is in; a failed answer reloads (which brings the
+    // invitation back) before it is reported.
+    Q_INVOKABLE void requestAcceptInvitation(const Invitation &invitation);
+    Q_INVOKABLE void requestDeclineInvitation(const Invitation &invitation);
 
 Q_SIGNALS:
     void todosChanged();
@@ -137,6 +161,10 @@ Q_SIGNALS:
     void activeCategoryChanged();
     void countsChanged();
     void collapsedGroupsChanged();
+    void visibleTodosChanged();
+    void invitationsChanged();
+    // A brief message for the bottom of the screen.
+    void notice(const QString &message);
 
 private:
     // Replaces the task list, then brings counts and the visible list up to date.
@@ -149,6 +177,12 @@ private:
     // Writes a task at the first position with its id; false when the id is not in the list.
     bool replaceTodo(const Todo &todo);
     void publish();
+    void refreshGroupTree();
+    void setInvitations(const QList<Invitation> &invitations);
+
+    QCoro::Task<> doDelete(qint64 id);
+    QCoro::Task<> doAddCategory(QString name, QString color, std::optional<qint64> parent);
+    QCoro::Task<> doAnswerInvitation(Invitation invitation, bool accept);
 
     bool hasError() const { return m_error.has_value(); }
     QString qmlError() const { return m_error.value_or(QString()); }
@@ -168,7 +202,14 @@ private:
     CategoryListModel *m_categories;
     InvitationListModel *m_invitations;
     CalendarEventListModel *m_events;
+    GroupTreeModel *m_groupTree;
     bool m_loading = false;
+    // Loads on their way; loading stays true until the last of them ends.
+    int m_runningLoads = 0;
+    // Loads are numbered as they start; a failure of a load older than the newest success does
+    // not show its error over that newer list.
+    quint64 m_loadsStarted = 0;
+    quint64 m_newestSucceeded = 0;
     std::optional<QString> m_error;
     // Bumped by forgetLoaded(); a load that began under another value drops its answers.
     quint64 m_session = 0;
@@ -176,5 +217,6 @@ private:
     std::optional<qint64> m_categoryFilter;
     int m_openCount = 0;
     int m_doneCount = 0;
+    int m_todayCount = 0;
     std::set<qint64> m_collapsedGroups;
 };

@@ -108,23 +108,23 @@ bool SettingsService::nowNotice()
     return _read<bool>(nowNotificationKey).value_or(false);
 }
 
-std::set<int> SettingsService::collapsedGroups()
+std::set<qint64> SettingsService::collapsedGroups()
 {
-    std::set<int> groups;
+    std::set<qint64> groups;
     const QString text = _read<QString>(collapsedGroupsKey).value_or(QString());
     for (const QString &piece : text.split(u',')) {
         bool ok = false;
-        const int id = piece.toInt(&ok);
+        const qint64 id = piece.toLongLong(&ok);
         if (ok)
             groups.insert(id);
     }
     return groups;
 }
 
-void SettingsService::setCollapsedGroups(const std::set<int> &groups)
+void SettingsService::setCollapsedGroups(const std::set<qint64> &groups)
 {
     QStringList pieces;
-    for (const int id : groups)
+    for (const qint64 id : groups)
         pieces.append(QString::number(id));
     _write(collapsedGroupsKey, pieces.join(u','));
 }

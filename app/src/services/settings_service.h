@@ -29,8 +29,9 @@ public:
     void setDefaultView(ViewChoice::Value view);
     // Whether the standing now notice is shown; only ever read, never written here.
     bool nowNotice();
-    std::set<int> collapsedGroups();
-    void setCollapsedGroups(const std::set<int> &groups);
+    // Group ids are 64-bit like every other id.
+    std::set<qint64> collapsedGroups();
+    void setCollapsedGroups(const std::set<qint64> &groups);
 
     static constexpr int defaultWidgetOpacity = 100;
 

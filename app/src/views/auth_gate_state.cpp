@@ -1,8 +1,7 @@
 #include "views/auth_gate_state.h"
 
 #include "services/update_service.h"
-
-#include <QQuickWindow>
+#include "views/first_frame.h"
 
 void AuthGateState::setGate(QQuickItem *gate)
 {
@@ -14,22 +13,8 @@ void AuthGateState::setGate(QQuickItem *gate)
 
 void AuthGateState::componentComplete()
 {
-    if (!m_gate)
-        return;
-    if (m_gate->window())
-        watchForFirstFrame();
-    else
-        connect(m_gate, &QQuickItem::windowChanged, this, &AuthGateState::watchForFirstFrame,
-                Qt::SingleShotConnection);
-}
-
-void AuthGateState::watchForFirstFrame()
-{
-    QQuickWindow *window = m_gate ? m_gate->window() : nullptr;
-    if (!window || m_started)
-        return;
-    m_started = true;
-    connect(window, &QQuickWindow::frameSwapped, this, [this] { afterFirstFrame(); }, Qt::SingleShotConnection);
+    if (m_gate)
+        ::afterFirstFrame(m_gate, this, [this] { afterFirstFrame(); });
 }
 
 QCoro::Task<> AuthGateState::afterFirstFrame()

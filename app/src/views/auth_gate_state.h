@@ -33,9 +33,7 @@ Q_SIGNALS:
     void afterFirstFrameDone();
 
 private:
-    void watchForFirstFrame();
     QCoro::Task<> afterFirstFrame();
 
     QPointer<QQuickItem> m_gate;
-    bool m_started = false;
 };

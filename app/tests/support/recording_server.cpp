@@ -94,12 +94,14 @@ QList<RecordingServer::Part> RecordingServer::Request::parts() const
     return found;
 }
 
-RecordingServer::RecordingServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
+RecordingServer::RecordingServer(QObject *parent, quint16 preferredPort) :
+    QObject(parent), m_server(new QTcpServer(this))
 {
     m_default.status = 404;
     m_default.body = R"({"detail":"Not found."})";
     connect(m_server, &QTcpServer::newConnection, this, &RecordingServer::accept);
-    m_server->listen(QHostAddress::LocalHost, 0);
+    if (preferredPort == 0 || !m_server->listen(QHostAddress::LocalHost, preferredPort))
+        m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 RecordingServer::~RecordingServer()

@@ -62,8 +62,8 @@ public:
         bool neverAnswer = false;
     };
 
-    // Listens at once on 127.0.0.1, on a free port.
-    explicit RecordingServer(QObject *parent = nullptr);
+    // Listens at once on 127.0.0.1, on the preferred port when it is free, else on any free port.
+    explicit RecordingServer(QObject *parent = nullptr, quint16 preferredPort = 0);
     ~RecordingServer() override;
 
     QString base() const; // "http://127.0.0.1:<port>"
