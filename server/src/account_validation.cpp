@@ -46,6 +46,13 @@ std::optional<QString> usernameProblem(const QString &username)
     return std::nullopt;
 }
 
+std::optional<QString> nameProblem(const QString &name)
+{
+    if (name.size() > maximumNameLength)
+        return tooLong(maximumNameLength);
+    return std::nullopt;
+}
+
 std::optional<QString> passwordProblem(const QString &password)
 {
     if (password.toUcs4().size() < minimumPasswordLength) {

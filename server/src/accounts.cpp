@@ -21,8 +21,8 @@ void requireValidPassword(const QString &password)
 
 } // namespace
 
-qint64 createUser(
-    Database &db, const QString &email, const QString &username, const QString &name, const QString &password)
+UserRecord checkNewUser(
+    const Database &db, const QString &email, const QString &username, const QString &name, const QString &password)
 {
     UserRecord user;
     user.email = email.trimmed();
@@ -38,13 +38,18 @@ qint64 createUser(
         errors.add(QStringLiteral("username"), *problem);
     else
         checkUsernameFree(db, user.username, 0, errors);
+    if (const auto problem = nameProblem(user.name))
+        errors.add(QStringLiteral("name"), *problem);
     if (const auto problem = passwordProblem(password))
         errors.add(QStringLiteral("password"), *problem);
     if (!errors.isEmpty())
         throw ValidationError(std::move(errors));
+    return user;
+}
 
-    // Hashing is slow on purpose: do it before taking the write lock, then check again under it.
-    user.passwordHash = hashPassword(password);
+qint64 storeNewUser(const Database &db, const UserRecord &user)
+{
+    FieldErrors errors;
     WriteTransaction transaction(db);
     checkEmailFree(db, user.email, 0, errors);
     checkUsernameFree(db, user.username, 0, errors);
@@ -53,6 +58,15 @@ qint64 createUser(
     const qint64 id = insertUser(db, user);
     transaction.commit();
     return id;
+}
+
+qint64 createUser(
+    Database &db, const QString &email, const QString &username, const QString &name, const QString &password)
+{
+    UserRecord user = checkNewUser(db, email, username, name, password);
+    // Hashing is slow on purpose: do it before taking the write lock, then check again under it.
+    user.passwordHash = hashPassword(password);
+    return storeNewUser(db, user);
 }
 
 void resetPassword(Database &db, qint64 userId, const QString &password)

@@ -12,7 +12,6 @@
 #include "task_listing.h"
 #include "write_transaction.h"
 
-#include <QFile>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 
@@ -83,13 +82,24 @@ QHttpServerResponse upload(const TaskDataContext &context, const RouteRequest &r
         throw tooLarge(limit);
     const QString name = cleanFileName(file->fileName);
 
-    WriteTransaction transaction(context.db);
-    requireTaskAccess(context.db, caller.userId, taskId, Access::Write);
-    const qint64 attachmentId = addAttachment(context.db, taskId, name, contentTypeOf(*file, name), file->bytes);
-    const Json task
-        = taskList(context.db, TaskSelection { caller.userId, std::nullopt, taskId }, serviceAddress(request.http))
-              .front();
-    transaction.commit();
+    // The file reaches the disk before the row is committed, and its final name only after.
+    const QString storedName = stageAttachmentFile(context.db, file->bytes);
+    qint64 attachmentId = 0;
+    Json task;
+    try {
+        WriteTransaction transaction(context.db);
+        requireTaskAccess(context.db, caller.userId, taskId, Access::Write);
+        attachmentId
+            = recordAttachment(context.db, taskId, name, contentTypeOf(*file, name), file->bytes.size(), storedName);
+        task = taskList(
+            context.db, TaskSelection { caller.userId, std::nullopt, taskId, context.clock() }, context.publicUrl)
+                   .front();
+        transaction.commit();
+    } catch (...) {
+        discardStagedAttachmentFile(context.db, storedName);
+        throw;
+    }
+    publishAttachmentFile(context.db, storedName);
     for (const Json &attachment : task.at("attachments")) {
         if (attachment.at("id") == attachmentId)
             return jsonAnswer(attachment, StatusCode::Created);
@@ -97,17 +107,13 @@ QHttpServerResponse upload(const TaskDataContext &context, const RouteRequest &r
     throw HttpError(StatusCode::InternalServerError, QStringLiteral("Internal server error."));
 }
 
-QHttpServerResponse download(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+RouteAnswer download(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
     const StoredAttachment attachment = findAttachment(context.db, request.ids.at(0));
     requireTaskAccess(context.db, caller.userId, attachment.taskId, Access::Read);
-    QFile file(attachmentFilePath(context.db, attachment.storedName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw HttpError(StatusCode::NotFound, QStringLiteral("The file is no longer stored."));
-    QHttpServerResponse answer(attachment.contentType.toLatin1(), file.readAll());
-    answer.addHeader(QByteArrayLiteral("Content-Disposition"), attachmentDisposition(attachment.name));
-    answer.addHeader(QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff"));
-    return answer;
+    return FileAnswer { attachmentFilePath(context.db, attachment.storedName), attachment.contentType.toLatin1(),
+        { { QByteArrayLiteral("Content-Disposition"), attachmentDisposition(attachment.name) },
+            { QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff") } } };
 }
 
 QHttpServerResponse removeAttachment(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
@@ -125,7 +131,8 @@ QHttpServerResponse removeAttachment(const TaskDataContext &context, const Route
 
 void addAttachmentRoutes(Router &router, TaskDataContextPtr context)
 {
-    router.add(Method::Post, QStringLiteral("/api/todos/<id>/attachments/"), withCaller(context, upload));
+    router.add(Method::Post, QStringLiteral("/api/todos/<id>/attachments/"), withCaller(context, upload),
+        context->options.attachmentLimit + framingAllowance);
     router.add(Method::Get, QStringLiteral("/api/attachments/<id>/download/"), withCaller(context, download));
     router.add(Method::Delete, QStringLiteral("/api/attachments/<id>/"), withCaller(context, removeAttachment));
 }

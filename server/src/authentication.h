@@ -15,7 +15,7 @@ struct Caller
     qint64 tokenId = 0;
 };
 
-using AuthenticatedHandler = std::function<QHttpServerResponse(const RouteRequest &, const Caller &)>;
+using AuthenticatedHandler = std::function<RouteAnswer(const RouteRequest &, const Caller &)>;
 
 // Wraps `handler` so it runs only for a request with a valid bearer token; any other request is
 // answered 401 ("Authentication credentials were not provided." without a bearer token,

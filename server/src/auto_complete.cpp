@@ -4,14 +4,31 @@
 
 namespace kelvory::server {
 
-void completeDueTasks(const Database &db, const QTimeZone &zone, const QDateTime &now)
+WallClock wallClockAt(const QTimeZone &zone, const QDateTime &now)
 {
     const QDateTime wallClock = now.toTimeZone(zone);
-    const QString today = wallClock.date().toString(Qt::ISODate);
-    db.run(QStringLiteral("UPDATE todos SET completed = TRUE WHERE auto_complete AND NOT completed"
-                          " AND due_date IS NOT NULL"
-                          " AND (due_date < ? OR (due_date = ? AND due_time IS NOT NULL AND due_time <= ?))"),
-        { today, today, wallClock.time().toString(QStringLiteral("HH:mm:ss")) });
+    return { wallClock.date().toString(Qt::ISODate), wallClock.time().toString(QStringLiteral("HH:mm:ss")) };
+}
+
+QString deadlinePassedSql(const QString &alias, const WallClock &clock, QVariantList &values)
+{
+    values << clock.today << clock.today << clock.timeOfDay;
+    return QStringLiteral("(%1.auto_complete AND NOT %1.completed AND %1.due_date IS NOT NULL"
+                          " AND (%1.due_date < ? OR (%1.due_date = ? AND %1.due_time IS NOT NULL"
+                          " AND %1.due_time <= ?)))")
+        .arg(alias);
+}
+
+QString completedSql(const QString &alias, const WallClock &clock, QVariantList &values)
+{
+    return QStringLiteral("(%1.completed OR %2)").arg(alias, deadlinePassedSql(alias, clock, values));
+}
+
+void completeDueTasks(const Database &db, const QTimeZone &zone, const QDateTime &now)
+{
+    QVariantList values;
+    const QString due = deadlinePassedSql(QStringLiteral("todos"), wallClockAt(zone, now), values);
+    db.run(QStringLiteral("UPDATE todos SET completed = TRUE WHERE %1").arg(due), values);
 }
 
 } // namespace kelvory::server

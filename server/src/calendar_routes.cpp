@@ -105,7 +105,7 @@ QHttpServerResponse listEvents(const Database &db, const RouteRequest &request, 
     Json events = Json::array();
     for (Listed &entry : listed)
         events.push_back(std::move(entry.json));
-    return jsonAnswer(Json { { "events", std::move(events) } });
+    return pollAnswer(request.http, Json { { "events", std::move(events) } });
 }
 
 } // namespace

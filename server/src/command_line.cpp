@@ -3,6 +3,7 @@
 #include "accounts.h"
 #include "calendar_feeds.h"
 #include "calendar_import.h"
+#include "connection_gate.h"
 #include "database.h"
 #include "demo_accounts.h"
 #include "demo_seed.h"
@@ -18,8 +19,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -34,7 +37,7 @@ const char *const usage = "Usage: kelvory-server <command> [options]\n"
                           "\n"
                           "Commands:\n"
                           "  serve [--listen ADDR:PORT] [--db PATH] [--no-signup] [--attachment-limit MB]\n"
-                          "        [--time-zone ZONE]\n"
+                          "        [--time-zone ZONE] [--public-url URL]\n"
                           "                    run the service (default 127.0.0.1:8080)\n"
                           "  adduser --email E --username U [--name N] [--db PATH]\n"
                           "                    create an account; the password is read from standard input\n"
@@ -84,15 +87,28 @@ bool parseOptions(QCommandLineParser &parser, const QStringList &arguments, int 
     return true;
 }
 
-// The file named by --db, or the default under the user's data folder (created when missing).
+// The file named by --db, or the default under the user's data folder. Its folder is created when
+// missing, readable by the owner only.
 QString databasePath(const QCommandLineParser &parser)
 {
-    if (parser.isSet(dbOption))
-        return parser.value(dbOption);
-    const QString folder
-        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kelvory-server");
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("/kelvory.sqlite");
+    const QString path = parser.isSet(dbOption) ? parser.value(dbOption)
+                                                : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/kelvory-server/kelvory.sqlite");
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// "scheme://host[:port]" from --public-url: http or https, a host, no path, query or user part.
+std::optional<QString> parsePublicUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const bool webScheme = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    if (!url.isValid() || !webScheme || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery()
+        || url.hasFragment() || (url.path() != QLatin1String("/") && !url.path().isEmpty()))
+        return std::nullopt;
+    return url.adjusted(QUrl::RemovePath).toString(QUrl::FullyEncoded);
 }
 
 // Reads "ADDR:PORT", with an IPv6 address in brackets ("[::1]:8080").
@@ -136,7 +152,11 @@ int serve(const QStringList &arguments)
     const QCommandLineOption timeZoneOption(QStringLiteral("time-zone"),
         QStringLiteral("Zone in which due dates are read when tasks complete themselves (default: the system's)."),
         QStringLiteral("zone"));
-    parser.addOptions({ listenOption, noSignupOption, attachmentLimitOption, timeZoneOption });
+    const QCommandLineOption publicUrlOption(QStringLiteral("public-url"),
+        QStringLiteral("Address people reach the service at, which starts the addresses it hands out "
+                       "(default: http:// and the listen address)."),
+        QStringLiteral("url"));
+    parser.addOptions({ listenOption, noSignupOption, attachmentLimitOption, timeZoneOption, publicUrlOption });
     int status = 0;
     if (!parseOptions(parser, arguments, status))
         return status;
@@ -165,6 +185,17 @@ int serve(const QStringList &arguments)
             return usageError;
         }
     }
+    if (parser.isSet(publicUrlOption)) {
+        const std::optional<QString> publicUrl = parsePublicUrl(parser.value(publicUrlOption));
+        if (!publicUrl) {
+            printError(QStringLiteral("--public-url expects an http or https address such as "
+                                      "https://todo.example.org, not \"%1\"")
+                           .arg(parser.value(publicUrlOption)));
+            return usageError;
+        }
+        options.publicUrl = *publicUrl;
+    }
+    raiseOpenFileLimit();
     const std::unique_ptr<Database> db = openDatabase(parser);
     if (!db)
         return failed;

@@ -32,16 +32,30 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
+void Database::connect()
+{
+    m_connection.setDatabaseName(m_path);
+    // Several server processes may share one file: wait a little for a writer instead of failing at
+    // once; a longer wait is answered 503 (see DatabaseBusy).
+    m_connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!m_connection.open()) {
+        throw std::runtime_error(
+            QStringLiteral("cannot open database %1: %2").arg(m_path, m_connection.lastError().text()).toStdString());
+    }
+}
+
+std::unique_ptr<Database> Database::openForReading(const QString &path)
+{
+    std::unique_ptr<Database> db(new Database(path, nextConnectionName()));
+    db->connect();
+    db->run(QStringLiteral("PRAGMA query_only = ON"));
+    return db;
+}
+
 std::unique_ptr<Database> Database::open(const QString &path)
 {
     std::unique_ptr<Database> db(new Database(path, nextConnectionName()));
-    db->m_connection.setDatabaseName(path);
-    // Several server processes may share one file: wait for a writer instead of failing at once.
-    db->m_connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db->m_connection.open()) {
-        throw std::runtime_error(
-            QStringLiteral("cannot open database %1: %2").arg(path, db->m_connection.lastError().text()).toStdString());
-    }
+    db->connect();
     try {
         db->useWriteAheadLog();
         db->run(QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -67,8 +81,13 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
         throw DatabaseError(query.lastError().text().toStdString());
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec())
+    if (!query.exec()) {
+        // SQLITE_BUSY (5) and SQLITE_LOCKED (6), with or without an extended code.
+        const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
+        if (code == 5 || code == 6)
+            throw DatabaseBusy(query.lastError().text().toStdString());
         throw DatabaseError(query.lastError().text().toStdString());
+    }
     return query;
 }
 

@@ -18,6 +18,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The database stayed locked by another writer (another server process, say) for longer than the
+// busy timeout; the request may be tried again shortly.
+class DatabaseBusy : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // One connection to the service's SQLite file, in WAL mode and migrated to the current schema.
 // Each instance has its own connection name, so several can live in one process.
 class Database
@@ -27,6 +35,8 @@ public:
     // message fit for a person when the file cannot be opened, is not a database, or was written
     // by a newer version of the server.
     static std::unique_ptr<Database> open(const QString &path);
+    // Opens a file that open() has already migrated, for reading only (no migration, no write lock).
+    static std::unique_ptr<Database> openForReading(const QString &path);
 
     ~Database();
     Database(const Database &) = delete;
@@ -40,6 +50,7 @@ public:
 
 private:
     Database(QString path, QString connectionName);
+    void connect();
     void useWriteAheadLog() const;
 
     QString m_path;

@@ -16,9 +16,10 @@ Json optionalText(const QVariant &value)
 
 } // namespace
 
-Json groupList(const Database &db, qint64 userId, std::optional<qint64> groupId)
+Json groupList(const Database &db, const WallClock &clock, qint64 userId, std::optional<qint64> groupId)
 {
     QVariantList values { userId };
+    const QString completed = completedSql(QStringLiteral("t"), clock, values);
     QString condition;
     if (groupId) {
         condition = QStringLiteral(" WHERE c.id = ?");
@@ -28,7 +29,7 @@ Json groupList(const Database &db, qint64 userId, std::optional<qint64> groupId)
     QSqlQuery rows = db.run(
         QStringLiteral("WITH RECURSIVE me (uid) AS (SELECT ?), %1, %2"
                        " SELECT c.id, c.name, c.color,"
-                       "  (SELECT COUNT(*) FROM todos t WHERE t.category_id = c.id AND NOT t.completed),"
+                       "  (SELECT COUNT(*) FROM todos t WHERE t.category_id = c.id AND NOT %4),"
                        "  p.id, p.name, g.rank, c.id IN (SELECT id FROM exposed_groups),"
                        "  (SELECT COUNT(*) FROM shares s WHERE s.category_id = c.id),"
                        "  CASE WHEN c.owner_id = (SELECT uid FROM me) THEN NULL"
@@ -36,7 +37,7 @@ Json groupList(const Database &db, qint64 userId, std::optional<qint64> groupId)
                        " FROM group_rights g JOIN categories c ON c.id = g.id JOIN users u ON u.id = c.owner_id"
                        " LEFT JOIN group_rights pg ON pg.id = c.parent_id LEFT JOIN categories p ON p.id = pg.id"
                        "%3 ORDER BY c.id")
-            .arg(groupRightsCte(), exposedGroupsCte(), condition),
+            .arg(groupRightsCte(), exposedGroupsCte(), condition, completed),
         values);
     Json groups = Json::array();
     while (rows.next()) {

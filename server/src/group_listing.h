@@ -1,5 +1,7 @@
 #pragma once
 
+#include "auto_complete.h"
+
 #include <QtGlobal>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@ class Database;
 
 // The groups that `userId` may see (own ones, shared ones and the groups below those), oldest
 // first, as the answers carry them; only group `groupId` when given.
-nlohmann::ordered_json groupList(const Database &db, qint64 userId, std::optional<qint64> groupId = {});
+nlohmann::ordered_json groupList(
+    const Database &db, const WallClock &clock, qint64 userId, std::optional<qint64> groupId = {});
 
 } // namespace kelvory::server

@@ -6,7 +6,8 @@
 #include "group_listing.h"
 #include "http_answers.h"
 #include "http_request.h"
-#include "load_upkeep.h"
+#include "read_transaction.h"
+#include "share_sightings.h"
 #include "task_data.h"
 #include "write_transaction.h"
 
@@ -71,19 +72,17 @@ GroupChanges readGroupChanges(const Json &body, bool creating)
     return changes;
 }
 
-QHttpServerResponse listGroups(const TaskDataContext &context, const RouteRequest &, const Caller &caller)
+QHttpServerResponse listGroups(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
-    WriteTransaction transaction(context.db);
-    upkeepOnLoad(context, caller.userId, QDateTime::currentDateTimeUtc());
-    const Json groups = groupList(context.db, caller.userId);
-    transaction.commit();
-    return jsonAnswer(groups);
+    context.sightings.note(caller.userId, context.options.now().toMSecsSinceEpoch());
+    return pollAnswer(request.http, groupList(context.db, context.clock(), caller.userId));
 }
 
 QHttpServerResponse readGroup(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
+    const ReadTransaction snapshot(context.db);
     requireGroupAccess(context.db, caller.userId, request.ids.at(0), Access::Read);
-    return jsonAnswer(groupList(context.db, caller.userId, request.ids.at(0)).front());
+    return jsonAnswer(groupList(context.db, context.clock(), caller.userId, request.ids.at(0)).front());
 }
 
 QHttpServerResponse createGroupRoute(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
@@ -96,7 +95,7 @@ QHttpServerResponse createGroupRoute(const TaskDataContext &context, const Route
         = parent ? writableGroupOwner(context.db, caller.userId, *parent, QStringLiteral("parent")) : caller.userId;
     const qint64 groupId
         = createGroup(context.db, ownerId, *changes.name, changes.color.value_or(defaultColor), parent);
-    const Json group = groupList(context.db, caller.userId, groupId).front();
+    const Json group = groupList(context.db, context.clock(), caller.userId, groupId).front();
     transaction.commit();
     return jsonAnswer(group, StatusCode::Created);
 }
@@ -153,7 +152,7 @@ QHttpServerResponse changeGroup(const TaskDataContext &context, const RouteReque
             QStringLiteral("UPDATE categories SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
             values);
     }
-    const Json group = groupList(context.db, caller.userId, groupId).front();
+    const Json group = groupList(context.db, context.clock(), caller.userId, groupId).front();
     transaction.commit();
     return jsonAnswer(group);
 }

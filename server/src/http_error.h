@@ -19,6 +19,7 @@ public:
     HttpError(StatusCode status, const QString &detail);
 
     HttpError &withHeader(const QByteArray &name, const QByteArray &value);
+    StatusCode status() const { return m_status; }
     QHttpServerResponse toResponse() const;
     const char *what() const noexcept override { return "refused request"; }
 

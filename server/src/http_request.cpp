@@ -20,15 +20,19 @@ nlohmann::ordered_json jsonObjectBody(const QHttpServerRequest &request)
 std::optional<QString> bearerToken(const QHttpServerRequest &request)
 {
     for (const auto &[name, value] : request.headers()) {
-        if (name.compare("Authorization", Qt::CaseInsensitive) != 0)
-            continue;
-        const QList<QByteArray> parts = value.trimmed().split(' ');
-        if (parts.isEmpty() || parts.first().compare("Bearer", Qt::CaseInsensitive) != 0)
-            return std::nullopt;
-        // Exactly one token after the scheme; anything else is a malformed header.
-        return parts.size() == 2 ? QString::fromLatin1(parts.at(1)) : QString();
+        if (name.compare("Authorization", Qt::CaseInsensitive) == 0)
+            return bearerTokenFrom(value);
     }
     return std::nullopt;
+}
+
+std::optional<QString> bearerTokenFrom(const QByteArray &authorization)
+{
+    const QList<QByteArray> parts = authorization.trimmed().split(' ');
+    if (parts.isEmpty() || parts.first().compare("Bearer", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // Exactly one token after the scheme; anything else is a malformed header.
+    return parts.size() == 2 ? QString::fromLatin1(parts.at(1)) : QString();
 }
 
 QHostAddress clientAddress(const QHttpServerRequest &request)

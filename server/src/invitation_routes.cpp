@@ -18,10 +18,8 @@ HttpError noSuchInvitation()
     return HttpError(StatusCode::NotFound, QStringLiteral("Not found."));
 }
 
-QHttpServerResponse listInvitations(const TaskDataContext &context, const RouteRequest &, const Caller &caller)
+QHttpServerResponse listInvitations(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
-    WriteTransaction transaction(context.db);
-    claimWaitingShares(context.db);
     QSqlQuery rows = context.db.run(
         QStringLiteral("SELECT s.id, CASE WHEN s.category_id IS NULL THEN 'task' ELSE 'list' END,"
                        "  COALESCE(c.name, t.title), s.access, COALESCE(NULLIF(o.name, ''), o.username), o.email"
@@ -38,8 +36,7 @@ QHttpServerResponse listInvitations(const TaskDataContext &context, const RouteR
                 { "from_name", rows.value(4).toString().toStdString() },
                 { "from_email", rows.value(5).toString().toStdString() } });
     }
-    transaction.commit();
-    return jsonAnswer(invitations);
+    return pollAnswer(request.http, invitations);
 }
 
 QHttpServerResponse accept(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)

@@ -54,6 +54,14 @@ LinkKeys::~LinkKeys()
     sodium_memzero(m_key.data(), static_cast<std::size_t>(m_key.size()));
 }
 
+QString LinkKeys::newRowSecret()
+{
+    ensureSodiumReady();
+    QByteArray secret(16, Qt::Uninitialized);
+    randombytes_buf(secret.data(), static_cast<std::size_t>(secret.size()));
+    return QString::fromLatin1(secret.toHex());
+}
+
 QString LinkKeys::sign(const QString &subject) const
 {
     const QByteArray message = subject.toUtf8();

@@ -3,5 +3,6 @@
 namespace kelvory::server {
 
 Q_LOGGING_CATEGORY(lcServer, "kelvory.server")
+Q_LOGGING_CATEGORY(lcAccess, "kelvory.access")
 
 } // namespace kelvory::server

@@ -9,53 +9,73 @@
 
 namespace kelvory::server {
 
-LoginThrottle::LoginThrottle(
-    const Database &db, int maxFailures, std::chrono::seconds window, std::function<QDateTime()> now) :
-    m_db(db), m_maxFailures(maxFailures), m_window(window), m_now(std::move(now))
+LoginThrottle::LoginThrottle(const Database &db, std::chrono::seconds window, std::function<QDateTime()> now) :
+    m_db(db), m_window(window), m_now(std::move(now))
 {
 }
 
-QString LoginThrottle::accountSubject(qint64 userId)
+QString LoginThrottle::accountKey(std::optional<qint64> userId, const QString &login)
 {
-    return QStringLiteral("account:%1").arg(userId);
-}
-
-QString LoginThrottle::unknownLoginSubject(const QString &login)
-{
+    if (userId)
+        return QStringLiteral("account:%1").arg(*userId);
     const QByteArray digest = QCryptographicHash::hash(login.toCaseFolded().toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("login:") + QString::fromLatin1(digest.toHex());
 }
 
-QString LoginThrottle::addressSubject(const QHostAddress &address)
+QString LoginThrottle::addressKey(const QHostAddress &address)
 {
     return QStringLiteral("address:") + address.toString();
 }
 
-std::optional<std::chrono::seconds> LoginThrottle::retryAfter(const QStringList &subjects) const
+QString LoginThrottle::pairFailures(const QString &account, const QString &address)
+{
+    return QStringLiteral("failed:%1|%2").arg(account, address);
+}
+
+QString LoginThrottle::accountFailures(const QString &account)
+{
+    return QStringLiteral("failed:") + account;
+}
+
+QString LoginThrottle::addressFailures(const QString &address)
+{
+    return QStringLiteral("failed:") + address;
+}
+
+QString LoginThrottle::accountSuccesses(const QString &account)
+{
+    return QStringLiteral("signed-in:") + account;
+}
+
+QString LoginThrottle::addressSignups(const QString &address)
+{
+    return QStringLiteral("signed-up:") + address;
+}
+
+int LoginThrottle::count(const QString &subject) const
+{
+    QSqlQuery query
+        = m_db.run(QStringLiteral("SELECT COUNT(*) FROM login_failures WHERE subject = ? AND failed_at > ?"),
+            { subject, m_now().toMSecsSinceEpoch() - m_window.count() });
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+std::optional<std::chrono::seconds> LoginThrottle::retryAfter(const QString &subject, int limit) const
 {
     const qint64 now = m_now().toMSecsSinceEpoch();
-    const qint64 windowStart = now - m_window.count();
-    qint64 retryAt = 0;
-    for (const QString &subject : subjects) {
-        QSqlQuery query = m_db.run(QStringLiteral("SELECT failed_at FROM login_failures "
-                                                  "WHERE subject = ? AND failed_at > ? ORDER BY failed_at DESC"),
-            { subject, windowStart });
-        // The subject is free again once its failures in the window drop below the limit, that is
-        // when the max-th most recent one leaves the window.
-        int seen = 0;
-        while (query.next()) {
-            if (++seen == m_maxFailures) {
-                retryAt = std::max(retryAt, query.value(0).toLongLong() + m_window.count());
-                break;
-            }
-        }
-    }
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT failed_at FROM login_failures WHERE subject = ? AND failed_at > ?"
+                                              " ORDER BY failed_at DESC LIMIT 1 OFFSET ?"),
+        { subject, now - m_window.count(), std::max(0, limit - 1) });
+    // The subject is free again once the limit-th most recent event leaves the window.
+    if (!query.next())
+        return std::nullopt;
+    const qint64 retryAt = query.value(0).toLongLong() + m_window.count();
     if (retryAt <= now)
         return std::nullopt;
     return std::chrono::seconds((retryAt - now + 999) / 1000);
 }
 
-void LoginThrottle::recordFailure(const QStringList &subjects) const
+void LoginThrottle::record(const QStringList &subjects) const
 {
     const qint64 now = m_now().toMSecsSinceEpoch();
     m_db.run(QStringLiteral("DELETE FROM login_failures WHERE failed_at <= ?"), { now - m_window.count() });

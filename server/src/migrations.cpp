@@ -46,6 +46,9 @@ const std::vector<QStringList> &steps()
         },
         taskDataSchema(),
         calendarFeedSchema(),
+        shareSecretsSchema(),
+        // When each session token was last used, so unused ones stop working.
+        { QStringLiteral("ALTER TABLE auth_tokens ADD COLUMN last_used_at BIGINT") },
     };
     return table;
 }

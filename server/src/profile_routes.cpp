@@ -60,10 +60,12 @@ void applyProfileChanges(const Json &body, UserRecord &user, FieldErrors &errors
     if (const auto it = body.find("name"); it != body.end()) {
         if (it->is_null())
             user.name.clear();
-        else if (it->is_string())
-            user.name = QString::fromStdString(it->get<std::string>());
-        else
+        else if (!it->is_string())
             errors.add(QStringLiteral("name"), notText);
+        else if (const QString name = QString::fromStdString(it->get<std::string>()); nameProblem(name))
+            errors.add(QStringLiteral("name"), *nameProblem(name));
+        else
+            user.name = name;
     }
     if (const auto it = body.find("username"); it != body.end())
         readIdentifier(*it, QStringLiteral("username"), usernameProblem, user.username, errors);

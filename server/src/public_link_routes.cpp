@@ -6,6 +6,7 @@
 #include "http_answers.h"
 #include "http_error.h"
 #include "http_request.h"
+#include "logging.h"
 #include "public_page_html.h"
 #include "share_records.h"
 #include "shared_item.h"
@@ -30,9 +31,9 @@ void requireLinkOwner(const Database &db, qint64 userId, qint64 linkId)
                               : SharedItem { true, row.value(0).toLongLong() });
 }
 
-Json linkAnswer(const TaskDataContext &context, const RouteRequest &request, qint64 linkId)
+Json linkAnswer(const TaskDataContext &context, qint64 linkId)
 {
-    return publicLinkJson(context.db, context.keys, linkId, serviceAddress(request.http));
+    return publicLinkJson(context.db, context.keys, linkId, context.publicUrl);
 }
 
 QHttpServerResponse listLinks(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
@@ -43,7 +44,7 @@ QHttpServerResponse listLinks(const TaskDataContext &context, const RouteRequest
         = context.db.run(QStringLiteral("SELECT id FROM public_links WHERE %1 = ?").arg(item.column()), { item.id });
     Json links = Json::array();
     while (ids.next())
-        links.push_back(linkAnswer(context, request, ids.value(0).toLongLong()));
+        links.push_back(linkAnswer(context, ids.value(0).toLongLong()));
     return jsonAnswer(links);
 }
 
@@ -61,26 +62,27 @@ QHttpServerResponse publish(const TaskDataContext &context, const RouteRequest &
         linkId = existing.value(0).toLongLong();
     } else {
         linkId = insertedId(context.db.run(
-            QStringLiteral("INSERT INTO public_links (owner_id, %1, created_at) VALUES (?, ?, ?) RETURNING id")
+            QStringLiteral(
+                "INSERT INTO public_links (owner_id, %1, secret, created_at) VALUES (?, ?, ?, ?) RETURNING id")
                 .arg(item.column()),
-            { caller.userId, item.id, QDateTime::currentMSecsSinceEpoch() }));
+            { caller.userId, item.id, LinkKeys::newRowSecret(), QDateTime::currentMSecsSinceEpoch() }));
         status = StatusCode::Created;
     }
-    const Json link = linkAnswer(context, request, linkId);
+    const Json link = linkAnswer(context, linkId);
     transaction.commit();
     return jsonAnswer(link, status);
 }
 
-// A new address: the generation moves on, so the old signature no longer matches.
+// A new address: the generation and the row secret move on, so the old signature no longer matches.
 QHttpServerResponse rotate(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
     const qint64 linkId = request.ids.at(0);
     WriteTransaction transaction(context.db);
     requireLinkOwner(context.db, caller.userId, linkId);
-    context.db.run(QStringLiteral("UPDATE public_links SET generation = generation + 1, view_count = 0,"
+    context.db.run(QStringLiteral("UPDATE public_links SET generation = generation + 1, secret = ?, view_count = 0,"
                                   " last_viewed_at = NULL WHERE id = ?"),
-        { linkId });
-    const Json link = linkAnswer(context, request, linkId);
+        { LinkKeys::newRowSecret(), linkId });
+    const Json link = linkAnswer(context, linkId);
     transaction.commit();
     return jsonAnswer(link);
 }
@@ -102,7 +104,7 @@ QHttpServerResponse changeLink(const TaskDataContext &context, const RouteReques
         context.db.run(
             QStringLiteral("UPDATE public_links SET show_completed = ? WHERE id = ?"), { it->get<bool>(), linkId });
     }
-    const Json link = linkAnswer(context, request, linkId);
+    const Json link = linkAnswer(context, linkId);
     transaction.commit();
     return jsonAnswer(link);
 }
@@ -122,16 +124,20 @@ PublicTask publicTask(const QSqlQuery &row)
         row.value(3).toString(), row.value(4).toString(), row.value(5).toInt(), row.value(6).toBool() };
 }
 
-PublicPage pageOf(const Database &db, const QVariant &groupId, const QVariant &taskId, bool showCompleted)
+PublicPage pageOf(
+    const Database &db, const WallClock &clock, const QVariant &groupId, const QVariant &taskId, bool showCompleted)
 {
     const QString columns = QStringLiteral("t.title, t.notes, COALESCE(c.name, ''), COALESCE(t.due_date, ''),"
-                                           " COALESCE(t.due_time, ''), t.priority, t.completed");
+                                           " COALESCE(t.due_time, ''), t.priority, t.done");
+    QVariantList values;
     PublicPage page;
     if (groupId.isNull()) {
-        QSqlQuery row = db.run(QStringLiteral("SELECT %1 FROM todos t LEFT JOIN categories c ON c.id = t.category_id"
-                                              " WHERE t.id = ?")
-                                   .arg(columns),
-            { taskId });
+        const QString done = completedSql(QStringLiteral("todos"), clock, values);
+        values.append(taskId);
+        QSqlQuery row = db.run(QStringLiteral("WITH shown AS (SELECT todos.*, %2 AS done FROM todos WHERE id = ?)"
+                                              " SELECT %1 FROM shown t LEFT JOIN categories c ON c.id = t.category_id")
+                                   .arg(columns, done),
+            values);
         row.next();
         page.heading = row.value(0).toString();
         page.tasks.append(publicTask(row));
@@ -141,38 +147,49 @@ PublicPage pageOf(const Database &db, const QVariant &groupId, const QVariant &t
     QSqlQuery group = db.run(QStringLiteral("SELECT name FROM categories WHERE id = ?"), { groupId });
     group.next();
     page.heading = group.value(0).toString();
+    values.append(groupId);
+    const QString done = completedSql(QStringLiteral("todos"), clock, values);
+    values.append(showCompleted);
     QSqlQuery rows
         = db.run(QStringLiteral("WITH RECURSIVE subtree (id) AS (SELECT ? UNION SELECT c.id FROM categories c"
-                                "  JOIN subtree s ON c.parent_id = s.id)"
-                                " SELECT %1 FROM todos t JOIN categories c ON c.id = t.category_id"
-                                " WHERE t.category_id IN (SELECT id FROM subtree) AND (? OR NOT t.completed)"
-                                " ORDER BY t.completed, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time,"
+                                "  JOIN subtree s ON c.parent_id = s.id),"
+                                " shown AS (SELECT todos.*, %2 AS done FROM todos"
+                                "  WHERE category_id IN (SELECT id FROM subtree))"
+                                " SELECT %1 FROM shown t JOIN categories c ON c.id = t.category_id"
+                                " WHERE (? OR NOT t.done)"
+                                " ORDER BY t.done, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time,"
                                 "  t.priority DESC, t.created_at DESC, t.id DESC")
-                     .arg(columns),
-            { groupId, showCompleted });
+                     .arg(columns, done),
+            values);
     while (rows.next())
         page.tasks.append(publicTask(rows));
     return page;
 }
 
-// Anybody with the address sees the page; each view is counted in the same statement that checks
-// the link still exists in the generation the address was made for.
+// Anybody with the address sees the page. The page is read without the write lock; the view is
+// then counted in a short write that checks the link still exists in the generation the address was
+// made for (a busy database costs the count, not the page).
 QHttpServerResponse showPublicPage(const TaskDataContext &context, const RouteRequest &request)
 {
     const qint64 linkId = request.ids.at(0);
     const QString key = QUrlQuery(request.http.url()).queryItemValue(QStringLiteral("key"));
-    WriteTransaction transaction(context.db);
     QSqlQuery link = context.db.run(
-        QStringLiteral("SELECT generation, category_id, todo_id, show_completed FROM public_links WHERE id = ?"),
+        QStringLiteral(
+            "SELECT generation, category_id, todo_id, show_completed, secret FROM public_links WHERE id = ?"),
         { linkId });
-    if (!link.next() || !publicLinkKeyMatches(context.keys, linkId, link.value(0).toLongLong(), key))
+    if (!link.next()
+        || !publicLinkKeyMatches(context.keys, linkId, link.value(0).toLongLong(), link.value(4).toString(), key))
         return htmlAnswer(publicLinkGoneHtml(), StatusCode::NotFound);
-    context.db.run(QStringLiteral("UPDATE public_links SET view_count = view_count + 1, last_viewed_at = ?"
-                                  " WHERE id = ? AND generation = ?"),
-        { QDateTime::currentMSecsSinceEpoch(), linkId, link.value(0) });
-    completeDueTasks(context.db, context.options.timeZone, QDateTime::currentDateTimeUtc());
-    const PublicPage page = pageOf(context.db, link.value(1), link.value(2), link.value(3).toBool());
-    transaction.commit();
+    const PublicPage page = pageOf(context.db, context.clock(), link.value(1), link.value(2), link.value(3).toBool());
+    try {
+        WriteTransaction transaction(context.db);
+        context.db.run(QStringLiteral("UPDATE public_links SET view_count = view_count + 1, last_viewed_at = ?"
+                                      " WHERE id = ? AND generation = ?"),
+            { QDateTime::currentMSecsSinceEpoch(), linkId, link.value(0) });
+        transaction.commit();
+    } catch (const DatabaseBusy &) {
+        qCInfo(lcServer) << "A public link view was not counted: the database is busy.";
+    }
     return htmlAnswer(publicPageHtml(page));
 }
 
@@ -185,7 +202,7 @@ void addPublicLinkRoutes(Router &router, TaskDataContextPtr context)
     router.add(Method::Patch, QStringLiteral("/api/public-links/<id>/"), withCaller(context, changeLink));
     router.add(Method::Delete, QStringLiteral("/api/public-links/<id>/"), withCaller(context, unpublish));
     router.add(Method::Post, QStringLiteral("/api/public-links/<id>/rotate/"), withCaller(context, rotate));
-    router.add(Method::Get, QStringLiteral("/public/<id>/"),
+    router.addPublic(Method::Get, QStringLiteral("/public/<id>/"),
         [context](const RouteRequest &request) { return showPublicPage(*context, request); });
 }
 

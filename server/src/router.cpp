@@ -1,5 +1,6 @@
 #include "router.h"
 
+#include "database.h"
 #include "field_errors.h"
 #include "http_answers.h"
 #include "http_error.h"
@@ -20,9 +21,16 @@ QByteArray methodName(Method method)
 
 } // namespace
 
-void Router::add(Method method, const QString &pattern, RouteHandler handler)
+void Router::add(Method method, const QString &pattern, RouteHandler handler, qint64 bodyLimit)
 {
-    m_routes.push_back({ method, pattern.split(QLatin1Char('/')), std::move(handler) });
+    m_routes.push_back(
+        { method, pattern, pattern.split(QLatin1Char('/')), std::move(handler), RouteAdmission { true, bodyLimit } });
+}
+
+void Router::addPublic(Method method, const QString &pattern, RouteHandler handler)
+{
+    m_routes.push_back(
+        { method, pattern, pattern.split(QLatin1Char('/')), std::move(handler), RouteAdmission { false, 0 } });
 }
 
 bool Router::matches(const Route &route, const QStringList &segments, QList<qint64> &ids)
@@ -47,7 +55,29 @@ bool Router::matches(const Route &route, const QStringList &segments, QList<qint
     return true;
 }
 
-QHttpServerResponse Router::dispatch(const QHttpServerRequest &request) const
+std::optional<RouteAdmission> Router::admission(const QByteArray &method, const QString &path) const
+{
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (const Route &route : m_routes) {
+        QList<qint64> ids;
+        if (methodName(route.method) == method && matches(route, segments, ids))
+            return route.admission;
+    }
+    return std::nullopt;
+}
+
+QString Router::patternOf(const QHttpServerRequest &request) const
+{
+    const QStringList segments = request.url().path().split(QLatin1Char('/'));
+    for (const Route &route : m_routes) {
+        QList<qint64> ids;
+        if (route.method == request.method() && matches(route, segments, ids))
+            return route.pattern;
+    }
+    return QStringLiteral("-");
+}
+
+RouteAnswer Router::dispatch(const QHttpServerRequest &request) const
 {
     const QStringList segments = request.url().path().split(QLatin1Char('/'));
     QByteArrayList allowed;
@@ -67,19 +97,35 @@ QHttpServerResponse Router::dispatch(const QHttpServerRequest &request) const
     return refusal;
 }
 
-QHttpServerResponse Router::run(const Route &route, const RouteRequest &request)
+QHttpServerResponse answerOrRefusal(const std::function<QHttpServerResponse()> &work, const QString &what)
 {
     try {
-        return route.handler(request);
+        return work();
     } catch (const HttpError &error) {
         return error.toResponse();
     } catch (const ValidationError &error) {
         return jsonAnswer(error.errors().toJson(), StatusCode::BadRequest);
+    } catch (const DatabaseBusy &) {
+        QHttpServerResponse busy
+            = detailAnswer(StatusCode::ServiceUnavailable, QStringLiteral("The service is busy. Try again shortly."));
+        busy.addHeader(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("1"));
+        return busy;
     } catch (const std::exception &error) {
-        qCWarning(lcServer) << "Request failed:" << methodName(request.http.method()).constData()
-                            << request.http.url().path() << error.what();
+        qCWarning(lcServer) << "Request failed:" << what << error.what();
         return detailAnswer(StatusCode::InternalServerError, QStringLiteral("Internal server error."));
     }
+}
+
+RouteAnswer Router::run(const Route &route, const RouteRequest &request)
+{
+    std::optional<RouteAnswer> answer;
+    QHttpServerResponse refusal = answerOrRefusal(
+        [&] {
+            answer = route.handler(request);
+            return QHttpServerResponse(StatusCode::NoContent);
+        },
+        QString::fromLatin1(methodName(request.http.method())) + QLatin1Char(' ') + route.pattern);
+    return answer ? *answer : RouteAnswer(std::move(refusal));
 }
 
 } // namespace kelvory::server

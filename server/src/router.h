@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route_answer.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QList>
@@ -7,7 +9,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+class QHttpServerResponder;
 
 namespace kelvory::server {
 
@@ -20,7 +25,16 @@ struct RouteRequest
     QList<qint64> ids;
 };
 
-using RouteHandler = std::function<QHttpServerResponse(const RouteRequest &)>;
+using RouteHandler = std::function<RouteAnswer(const RouteRequest &)>;
+
+// What may be sent to a route before its handler runs.
+struct RouteAdmission
+{
+    // Whether the route wants a bearer token (a body sent without a valid one is not read).
+    bool needsToken = true;
+    // The largest body accepted; 0 means the service's limit for JSON and form bodies.
+    qint64 bodyLimit = 0;
+};
 
 // The service's route table. A pattern is a path such as "/api/todos/<id>/", where "<id>" matches
 // a positive whole number. A path that no route knows answers 404, a known path with another
@@ -28,21 +42,36 @@ using RouteHandler = std::function<QHttpServerResponse(const RouteRequest &)>;
 class Router
 {
 public:
-    void add(Method method, const QString &pattern, RouteHandler handler);
-    QHttpServerResponse dispatch(const QHttpServerRequest &request) const;
+    // A route for signed-in people (the handler checks the token itself, see requireToken).
+    void add(Method method, const QString &pattern, RouteHandler handler, qint64 bodyLimit = 0);
+    // A route anybody may call.
+    void addPublic(Method method, const QString &pattern, RouteHandler handler);
+
+    // How a request with this method and path is admitted; nothing when no route takes it.
+    std::optional<RouteAdmission> admission(const QByteArray &method, const QString &path) const;
+    // The pattern of the route taking the request (for the access log), or "-" when none does.
+    QString patternOf(const QHttpServerRequest &request) const;
+
+    RouteAnswer dispatch(const QHttpServerRequest &request) const;
 
 private:
     struct Route
     {
         Method method;
+        QString pattern;
         QStringList segments;
         RouteHandler handler;
+        RouteAdmission admission;
     };
 
     static bool matches(const Route &route, const QStringList &segments, QList<qint64> &ids);
-    static QHttpServerResponse run(const Route &route, const RouteRequest &request);
+    static RouteAnswer run(const Route &route, const RouteRequest &request);
 
     std::vector<Route> m_routes;
 };
+
+// Runs `work` and turns a thrown HttpError or ValidationError into its refusal, anything else into
+// a 500 (logged with `what`); for the parts of a deferred answer that run after the handler returned.
+QHttpServerResponse answerOrRefusal(const std::function<QHttpServerResponse()> &work, const QString &what);
 
 } // namespace kelvory::server

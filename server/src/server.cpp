@@ -1,41 +1,105 @@
 #include "server.h"
 
+#include "attachment_files.h"
 #include "calendar_routes.h"
+#include "connection_gate.h"
+#include "health_route.h"
+#include "http_request.h"
+#include "logging.h"
 #include "profile_routes.h"
+#include "request_head.h"
 #include "session_routes.h"
 #include "signup_page.h"
 #include "task_data_routes.h"
+#include "tokens.h"
 
-#include <QTcpServer>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QUrl>
 
 namespace kelvory::server {
 
-Server::Server(Database &db, ServerOptions options, QObject *parent) : QObject(parent), m_db(db), m_options(options)
+Server::Server(Database &db, ServerOptions options, QObject *parent) :
+    QObject(parent),
+    m_db(db),
+    m_options(options),
+    m_pool(m_options.passwordThreads),
+    m_readers(m_options.readerThreads),
+    m_passwords { m_db, m_options, m_pool },
+    m_upkeep(m_db, m_options, m_sightings),
+    m_publicUrl(m_options.publicUrl)
 {
-    addSessionRoutes(m_router, m_db, m_options);
+    addSessionRoutes(m_router, m_passwords);
     addProfileRoutes(m_router, m_db);
-    addTaskDataRoutes(m_router, m_db, m_options);
+    addTaskDataRoutes(m_router, m_db, m_options, m_sightings, m_publicUrl, m_readers);
     addCalendarRoutes(m_router, m_db);
+    addHealthRoute(m_router, m_db);
     if (m_options.signupPage)
-        addSignupPage(m_router, m_db);
+        addSignupPage(m_router, m_passwords);
 
-    // Every request goes through the one route table, which also answers 404 and 405.
+    // Every request goes through the one route table, which also answers 404 and 405. Each answer is
+    // logged in one line without tokens, queries or bodies.
     m_http.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-        m_router.dispatch(request).write(std::move(responder));
+        QElapsedTimer clock;
+        clock.start();
+        const QPointer<QTcpSocket> socket = responder.socket();
+        const QByteArray method = QMetaEnum::fromType<Method>().valueToKey(static_cast<int>(request.method()));
+        const QString pattern = m_router.patternOf(request);
+        m_router.dispatch(request).write(std::move(responder), [socket, clock, method, pattern](int status) {
+            if (ConnectionWatch *watch = ConnectionWatch::of(socket))
+                watch->answered(QDeadlineTimer::current().deadline());
+            qCInfo(lcAccess).noquote() << method.toUpper() << pattern << status << clock.elapsed() << "ms";
+        });
     });
+}
+
+std::optional<EarlyRefusal> Server::screen(const RequestHead &head, qint64 bodyLength) const
+{
+    if (bodyLength == 0)
+        return std::nullopt;
+    const std::optional<RouteAdmission> admission
+        = m_router.admission(head.method, QUrl::fromPercentEncoding(head.path));
+    // A body for no route, or for a signed-in route without a valid token, is never read.
+    if (!admission)
+        return EarlyRefusal { 404, "Not Found", "Not found." };
+    if (admission->needsToken) {
+        const std::optional<QByteArray> authorization = head.header("Authorization");
+        const std::optional<QString> token = authorization ? bearerTokenFrom(*authorization) : std::nullopt;
+        if (!token)
+            return EarlyRefusal { 401, "Unauthorized", "Authentication credentials were not provided." };
+        if (token->isEmpty() || !findToken(m_db, *token))
+            return EarlyRefusal { 401, "Unauthorized", "Invalid token." };
+    }
+    const qint64 limit = admission->bodyLimit > 0 ? admission->bodyLimit : m_options.connections.maxBodyBytes;
+    if (bodyLength > limit)
+        return EarlyRefusal { 413, "Payload Too Large", "The request body is too large." };
+    return std::nullopt;
 }
 
 quint16 Server::listen(const QHostAddress &address, quint16 port)
 {
-    auto *socket = new QTcpServer(&m_http);
-    if (!socket->listen(address, port)) {
-        m_listenError = socket->errorString();
-        delete socket;
+    auto *gate = new ConnectionGate(
+        m_options.connections, [this](const RequestHead &head, qint64 length) { return screen(head, length); },
+        &m_http);
+    if (!gate->listen(address, port)) {
+        m_listenError = gate->errorString();
+        delete gate;
         return 0;
     }
     m_listenError.clear();
-    m_http.bind(socket);
-    return socket->serverPort();
+    m_http.bind(gate);
+    if (m_options.publicUrl.isEmpty()) {
+        const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+            ? QStringLiteral("[%1]").arg(address.toString())
+            : address.toString();
+        m_publicUrl = QStringLiteral("http://%1:%2").arg(host).arg(gate->serverPort());
+    }
+    settleAttachmentFiles(m_db);
+    m_upkeep.start();
+    return gate->serverPort();
 }
 
 } // namespace kelvory::server

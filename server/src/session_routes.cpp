@@ -1,20 +1,20 @@
 #include "session_routes.h"
 
 #include "authentication.h"
+#include "credential_check.h"
 #include "field_errors.h"
 #include "http_answers.h"
 #include "http_error.h"
 #include "http_request.h"
-#include "login_throttle.h"
-#include "passwords.h"
-#include "server_options.h"
 #include "tokens.h"
-#include "users.h"
 #include "write_transaction.h"
 
 namespace kelvory::server {
 
 namespace {
+
+// The app and device names a token is bound to.
+constexpr int maximumClientNameLength = 200;
 
 struct SignInForm
 {
@@ -52,40 +52,28 @@ SignInForm readSignInForm(const nlohmann::ordered_json &body)
     form.password = requiredText(body, "password", false, errors);
     form.app = requiredText(body, "app", true, errors);
     form.device = requiredText(body, "device", true, errors);
+    for (const auto &[key, value] : { std::pair { "app", &form.app }, std::pair { "device", &form.device } }) {
+        if (value->size() > maximumClientNameLength)
+            errors.add(QString::fromLatin1(key),
+                QStringLiteral("Ensure this field has no more than %1 characters.").arg(maximumClientNameLength));
+    }
     if (!errors.isEmpty())
         throw ValidationError(std::move(errors));
     return form;
 }
 
-QHttpServerResponse signIn(const Database &db, const ServerOptions &options, const RouteRequest &request)
+RouteAnswer signIn(const PasswordServices &services, const RouteRequest &request)
 {
     const SignInForm form = readSignInForm(jsonObjectBody(request.http));
-    const std::optional<UserRecord> user = findUserByLogin(db, form.login);
-    const QStringList subjects { user ? LoginThrottle::accountSubject(user->id)
-                                      : LoginThrottle::unknownLoginSubject(form.login),
-        LoginThrottle::addressSubject(clientAddress(request.http)) };
-
-    const LoginThrottle throttle(db, options.maxFailures, options.throttleWindow, options.now);
-    if (const auto wait = throttle.retryAfter(subjects)) {
-        throw HttpError(StatusCode::TooManyRequests, throttledMessage(*wait))
-            .withHeader("Retry-After", QByteArray::number(static_cast<qint64>(wait->count())));
-    }
-
-    bool accepted = false;
-    if (user)
-        accepted = verifyPassword(user->passwordHash, form.password);
-    else
-        verifyAgainstDummyHash(form.password);
-
-    WriteTransaction transaction(db);
-    if (!accepted) {
-        throttle.recordFailure(subjects);
-        transaction.commit();
-        throw HttpError(StatusCode::BadRequest, QStringLiteral("Unable to log in with the provided credentials."));
-    }
-    const QString token = issueToken(db, user->id, form.app, form.device);
-    transaction.commit();
-    return jsonAnswer({ { "token", token.toStdString() } });
+    return checkCredentials(
+        services, form.login, form.password, clientAddress(request.http),
+        [&db = services.db, form](const UserRecord &user) {
+            WriteTransaction transaction(db);
+            const QString token = issueToken(db, user.id, form.app, form.device);
+            transaction.commit();
+            return jsonAnswer({ { "token", token.toStdString() } });
+        },
+        [](const HttpError &error) { return error.toResponse(); });
 }
 
 QHttpServerResponse signOut(const Database &db, const Caller &caller)
@@ -98,12 +86,20 @@ QHttpServerResponse signOut(const Database &db, const Caller &caller)
 
 } // namespace
 
-void addSessionRoutes(Router &router, const Database &db, const ServerOptions &options)
+void addSessionRoutes(Router &router, const PasswordServices &services)
 {
-    router.add(Method::Post, QStringLiteral("/api/token/password/"),
-        [&db, options](const RouteRequest &request) { return signIn(db, options, request); });
+    router.addPublic(Method::Post, QStringLiteral("/api/token/password/"),
+        [&services](const RouteRequest &request) { return signIn(services, request); });
+    const Database &db = services.db;
     router.add(Method::Post, QStringLiteral("/api/sign-out/"),
         requireToken(db, [&db](const RouteRequest &, const Caller &caller) { return signOut(db, caller); }));
+    router.add(Method::Post, QStringLiteral("/api/sign-out-everywhere/"),
+        requireToken(db, [&db](const RouteRequest &, const Caller &caller) {
+            WriteTransaction transaction(db);
+            revokeAllTokens(db, caller.userId);
+            transaction.commit();
+            return QHttpServerResponse(StatusCode::NoContent);
+        }));
 }
 
 } // namespace kelvory::server

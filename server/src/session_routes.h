@@ -2,12 +2,12 @@
 
 namespace kelvory::server {
 
-class Database;
 class Router;
-struct ServerOptions;
+struct PasswordServices;
 
-// POST /api/token/password/ (sign-in, answers a session token) and POST /api/sign-out/ (revokes
-// the token the request was sent with).
-void addSessionRoutes(Router &router, const Database &db, const ServerOptions &options);
+// POST /api/token/password/ (sign-in, answers a session token), POST /api/sign-out/ (revokes the
+// token the request was sent with) and POST /api/sign-out-everywhere/ (revokes every token of the
+// person, this one included).
+void addSessionRoutes(Router &router, const PasswordServices &services);
 
 } // namespace kelvory::server

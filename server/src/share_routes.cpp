@@ -7,6 +7,7 @@
 #include "http_error.h"
 #include "http_request.h"
 #include "share_records.h"
+#include "share_sightings.h"
 #include "shared_item.h"
 #include "task_data.h"
 #include "users.h"
@@ -18,9 +19,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString inviteBase(const TaskDataContext &context, const RouteRequest &request)
+QString inviteBase(const TaskDataContext &context)
 {
-    return context.options.signupPage ? serviceAddress(request.http) : QString();
+    return context.options.signupPage ? context.publicUrl : QString();
 }
 
 // "read" or "write" from the body's "access"; `fallback` when it is absent.
@@ -53,15 +54,22 @@ SharedItem ownedShareItem(const Database &db, qint64 userId, qint64 shareId)
 QHttpServerResponse listShares(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
     const SharedItem item = itemFromQuery(request.http);
-    WriteTransaction transaction(context.db);
     requireItemOwner(context.db, caller.userId, item);
-    claimWaitingShares(context.db);
-    QSqlQuery ids = context.db.run(
-        QStringLiteral("SELECT id FROM shares WHERE %1 = ? ORDER BY id").arg(item.column()), { item.id });
+    QSqlQuery rows = context.db.run(
+        QStringLiteral("SELECT id, user_id, status FROM shares WHERE %1 = ? ORDER BY id").arg(item.column()),
+        { item.id });
     Json shares = Json::array();
-    while (ids.next())
-        shares.push_back(shareJson(context.db, context.keys, ids.value(0).toLongLong(), inviteBase(context, request)));
-    transaction.commit();
+    while (rows.next()) {
+        Json share = shareJson(context.db, context.keys, rows.value(0).toLongLong(), inviteBase(context));
+        // A load noted but not yet stored by upkeep counts already.
+        const std::optional<qint64> seen = rows.value(2).toString() == QLatin1String("accepted")
+            ? context.sightings.pending(rows.value(1).toLongLong())
+            : std::nullopt;
+        if (seen)
+            share["last_seen_at"]
+                = QDateTime::fromMSecsSinceEpoch(*seen, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+        shares.push_back(std::move(share));
+    }
     return jsonAnswer(shares);
 }
 
@@ -95,7 +103,7 @@ QHttpServerResponse invite(const TaskDataContext &context, const RouteRequest &r
         throw ValidationError(std::move(errors));
     const qint64 shareId = item.isGroup ? shareGroup(context.db, caller.userId, item.id, email, *access)
                                         : shareTask(context.db, caller.userId, item.id, email, *access);
-    const Json share = shareJson(context.db, context.keys, shareId, inviteBase(context, request));
+    const Json share = shareJson(context.db, context.keys, shareId, inviteBase(context));
     transaction.commit();
     return jsonAnswer(share, StatusCode::Created);
 }
@@ -111,7 +119,7 @@ QHttpServerResponse changeAccess(const TaskDataContext &context, const RouteRequ
         throw ValidationError(std::move(errors));
     if (access)
         context.db.run(QStringLiteral("UPDATE shares SET access = ? WHERE id = ?"), { *access, request.ids.at(0) });
-    const Json share = shareJson(context.db, context.keys, request.ids.at(0), inviteBase(context, request));
+    const Json share = shareJson(context.db, context.keys, request.ids.at(0), inviteBase(context));
     transaction.commit();
     return jsonAnswer(share);
 }

@@ -23,6 +23,7 @@ main { width: 100%; max-width: 420px; background: var(--card); border-radius: 16
        box-shadow: 0 10px 30px rgba(15, 23, 42, 0.08); }
 .brand { color: var(--accent); font-weight: 800; letter-spacing: 0.02em; margin: 0 0 16px; }
 h1 { font-size: 24px; font-weight: 800; margin: 0 0 4px; }
+h2 { font-size: 18px; font-weight: 800; margin: 36px 0 4px; }
 .lead { color: var(--muted); margin: 0 0 8px; }
 label { display: block; font-size: 14px; font-weight: 600; margin: 18px 0 6px; }
 .optional { color: var(--muted); font-weight: 400; }
@@ -80,9 +81,25 @@ QString fieldHtml(const Field &field, const FieldErrors &errors)
     return html;
 }
 
+QString inviteSignInHtml(const QString &invite, const QString &error)
+{
+    QString body = QStringLiteral("<h2>Already have an account?</h2>\n"
+                                  "<p class=\"lead\">Sign in to add the invitation to it.</p>\n");
+    if (!error.isEmpty())
+        body += QStringLiteral("<p class=\"error\" role=\"alert\">%1</p>\n").arg(error.toHtmlEscaped());
+    body += QStringLiteral(
+        "<form method=\"post\" action=\"/\">\n<input type=\"hidden\" name=\"action\" value=\"signin\">\n"
+        "<input type=\"hidden\" name=\"invite\" value=\"%1\">\n")
+                .arg(invite.toHtmlEscaped());
+    body += fieldHtml({ "login", "Email or username", "text", "username", QString(), true }, FieldErrors());
+    body += fieldHtml({ "password", "Password", "password", "current-password", QString(), true }, FieldErrors());
+    body += QStringLiteral("<button type=\"submit\">Sign in and accept</button>\n</form>\n");
+    return body;
+}
+
 } // namespace
 
-QString signupFormHtml(const SignupValues &values, const FieldErrors &errors)
+QString signupFormHtml(const SignupValues &values, const FieldErrors &errors, const QString &signInError)
 {
     const Field fields[] = {
         { "email", "Email", "email", "email", values.email, true },
@@ -100,6 +117,8 @@ QString signupFormHtml(const SignupValues &values, const FieldErrors &errors)
         body += QStringLiteral("<input type=\"hidden\" name=\"invite\" value=\"%1\">\n")
                     .arg(values.invite.toHtmlEscaped());
     body += QStringLiteral("<button type=\"submit\">Create account</button>\n</form>\n");
+    if (!values.invite.isEmpty())
+        body += inviteSignInHtml(values.invite, signInError);
     return page(QStringLiteral("Create your Kelvory account"), body);
 }
 
@@ -109,6 +128,15 @@ QString signupDoneHtml(const QString &username)
         QStringLiteral("<h1>You're all set</h1>\n<p class=\"done\">The account <strong>%1</strong> is ready. "
                        "Open the Kelvory app and sign in with your email or username.</p>\n")
             .arg(username.toHtmlEscaped()));
+}
+
+QString inviteTakenHtml(bool taken)
+{
+    return page(QStringLiteral("Invitation"),
+        taken ? QStringLiteral("<h1>Invitation received</h1>\n<p class=\"done\">Open the Kelvory app to accept "
+                               "or decline it.</p>\n")
+              : QStringLiteral("<h1>Invitation no longer open</h1>\n<p class=\"lead\">It was withdrawn or has "
+                               "already been taken. Ask the person who shared with you for a new one.</p>\n"));
 }
 
 } // namespace kelvory::server

@@ -16,10 +16,16 @@ struct SignupValues
     QString invite;
 };
 
-// The sign-up page with the form, filled with `values` and showing `errors` under their fields.
-QString signupFormHtml(const SignupValues &values, const FieldErrors &errors);
+// The sign-up page with the form, filled with `values` and showing `errors` under their fields. With
+// an invite token it also offers people who already have an account to sign in and take the
+// invitation, showing `signInError` (when not empty) above that form.
+QString signupFormHtml(const SignupValues &values, const FieldErrors &errors, const QString &signInError = {});
 
 // The page shown once the account exists.
 QString signupDoneHtml(const QString &username);
+
+// The page shown after signing in from an invite address: whether the invitation now waits in the
+// account, or was no longer open.
+QString inviteTakenHtml(bool taken);
 
 } // namespace kelvory::server

@@ -1,13 +1,18 @@
 #include "signup_page.h"
 
 #include "accounts.h"
+#include "credential_check.h"
 #include "field_errors.h"
 #include "http_answers.h"
+#include "http_error.h"
 #include "http_request.h"
 #include "link_keys.h"
+#include "login_throttle.h"
+#include "passwords.h"
 #include "router.h"
 #include "share_records.h"
 #include "signup_html.h"
+#include "worker_pool.h"
 #include "write_transaction.h"
 
 #include <QUrlQuery>
@@ -23,39 +28,90 @@ QHttpServerResponse showForm(const RouteRequest &request)
     return htmlAnswer(signupFormHtml(values, FieldErrors()));
 }
 
-// An account made from a share's invite address takes that share over as an invitation.
-void takeOverInvite(Database &db, qint64 userId, const QString &invite)
+// Gives the share named by `invite` to the account; false when it is forged or no longer waiting.
+bool takeOverInvite(const Database &db, qint64 userId, const QString &invite)
 {
     if (invite.isEmpty())
-        return;
+        return false;
     const LinkKeys keys(db);
     WriteTransaction transaction(db);
-    claimInvite(db, keys, userId, invite);
+    const bool taken = claimInvite(db, keys, userId, invite);
     transaction.commit();
+    return taken;
 }
 
-QHttpServerResponse submitForm(Database &db, const RouteRequest &request)
+RouteAnswer signInForInvite(
+    const PasswordServices &services, const RouteRequest &request, const QHash<QString, QString> &fields)
 {
-    const QHash<QString, QString> fields = formFields(request.http);
+    SignupValues values;
+    values.invite = fields.value(QStringLiteral("invite"));
+    return checkCredentials(
+        services, fields.value(QStringLiteral("login")).trimmed(), fields.value(QStringLiteral("password")),
+        clientAddress(request.http),
+        [&db = services.db, values](
+            const UserRecord &user) { return htmlAnswer(inviteTakenHtml(takeOverInvite(db, user.id, values.invite))); },
+        [values](const HttpError &error) {
+            const bool throttled = error.status() == StatusCode::TooManyRequests;
+            return htmlAnswer(signupFormHtml(values, FieldErrors(),
+                                  throttled ? QStringLiteral("Too many failed sign-in attempts. Try again later.")
+                                            : QStringLiteral("Unable to sign in with that login and password.")),
+                error.status());
+        });
+}
+
+RouteAnswer signUp(const PasswordServices &services, const RouteRequest &request, const QHash<QString, QString> &fields)
+{
     const SignupValues values { fields.value(QStringLiteral("email")), fields.value(QStringLiteral("username")),
         fields.value(QStringLiteral("name")), fields.value(QStringLiteral("invite")) };
+    const QString password = fields.value(QStringLiteral("password"));
+    const QString from = LoginThrottle::addressKey(clientAddress(request.http));
+    const LoginThrottle throttle(services.db, services.options.throttleWindow, services.options.now);
+    if (throttle.retryAfter(LoginThrottle::addressSignups(from), services.options.maxSignups)) {
+        FieldErrors errors;
+        errors.add(QStringLiteral("email"), QStringLiteral("Too many accounts were made from here. Try again later."));
+        return htmlAnswer(signupFormHtml(values, errors), StatusCode::TooManyRequests);
+    }
+    UserRecord user;
     try {
-        const qint64 userId
-            = createUser(db, values.email, values.username, values.name, fields.value(QStringLiteral("password")));
-        takeOverInvite(db, userId, values.invite);
+        user = checkNewUser(services.db, values.email, values.username, values.name, password);
     } catch (const ValidationError &error) {
         return htmlAnswer(signupFormHtml(values, error.errors()), StatusCode::BadRequest);
     }
-    return htmlAnswer(signupDoneHtml(values.username.trimmed()));
+    return RouteAnswer::later([&services, user, values, password, from](AnswerSink sink) {
+        services.pool.run([password] { return hashPassword(password); },
+            [&services, user, values, from, sink](QString hash) mutable {
+                user.passwordHash = std::move(hash);
+                sink(answerOrRefusal(
+                    [&] {
+                        try {
+                            const qint64 userId = storeNewUser(services.db, user);
+                            const LoginThrottle throttle(
+                                services.db, services.options.throttleWindow, services.options.now);
+                            WriteTransaction transaction(services.db);
+                            throttle.record({ LoginThrottle::addressSignups(from) });
+                            transaction.commit();
+                            takeOverInvite(services.db, userId, values.invite);
+                        } catch (const ValidationError &error) {
+                            return htmlAnswer(signupFormHtml(values, error.errors()), StatusCode::BadRequest);
+                        }
+                        return htmlAnswer(signupDoneHtml(values.username.trimmed()));
+                    },
+                    QStringLiteral("sign-up")));
+            });
+    });
 }
 
 } // namespace
 
-void addSignupPage(Router &router, Database &db)
+void addSignupPage(Router &router, const PasswordServices &services)
 {
-    router.add(Method::Get, QStringLiteral("/"), [](const RouteRequest &request) { return showForm(request); });
-    router.add(
-        Method::Post, QStringLiteral("/"), [&db](const RouteRequest &request) { return submitForm(db, request); });
+    router.addPublic(Method::Get, QStringLiteral("/"), [](const RouteRequest &request) { return showForm(request); });
+    router.addPublic(Method::Post, QStringLiteral("/"), [&services](const RouteRequest &request) {
+        const QHash<QString, QString> fields = formFields(request.http);
+        if (fields.value(QStringLiteral("action")) == QLatin1String("signin"))
+            return signInForInvite(services, request, fields);
+        return signUp(services, request, fields);
+    });
 }
 
 } // namespace kelvory::server

@@ -2,6 +2,7 @@
 
 #include "attachment_files.h"
 #include "database.h"
+#include "link_keys.h"
 #include "users.h"
 
 #include <stdexcept>
@@ -15,12 +16,13 @@ qint64 shareItem(
 {
     QSqlQuery account = db.run(QStringLiteral("SELECT id FROM users WHERE email_key = ?"), { emailKey(email) });
     const QVariant userId = account.next() ? account.value(0) : QVariant();
-    return insertedId(db.run(QStringLiteral("INSERT INTO shares (owner_id, %1, email, email_key, user_id, access, "
-                                            "status, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id")
-                                 .arg(QLatin1String(column)),
-        { ownerId, itemId, email, emailKey(email), userId, access,
-            userId.isNull() ? QStringLiteral("waiting") : QStringLiteral("invited"),
-            QDateTime::currentMSecsSinceEpoch() }));
+    return insertedId(
+        db.run(QStringLiteral("INSERT INTO shares (owner_id, %1, email, email_key, user_id, access, "
+                              "status, secret, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id")
+                   .arg(QLatin1String(column)),
+            { ownerId, itemId, email, emailKey(email), userId, access,
+                userId.isNull() ? QStringLiteral("waiting") : QStringLiteral("invited"), LinkKeys::newRowSecret(),
+                QDateTime::currentMSecsSinceEpoch() }));
 }
 
 } // namespace
@@ -59,14 +61,20 @@ qint64 addAttachment(
 {
     const QString storedName = storeAttachmentFile(db, bytes);
     try {
-        return insertedId(db.run(QStringLiteral("INSERT INTO attachments (todo_id, name, content_type, size_bytes, "
-                                                "stored_name, created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"),
-            { taskId, nonNullText(name), nonNullText(contentType), qint64(bytes.size()), storedName,
-                QDateTime::currentMSecsSinceEpoch() }));
+        return recordAttachment(db, taskId, name, contentType, bytes.size(), storedName);
     } catch (...) {
         removeAttachmentFiles(db, { storedName });
         throw;
     }
+}
+
+qint64 recordAttachment(const Database &db, qint64 taskId, const QString &name, const QString &contentType,
+    qint64 sizeBytes, const QString &storedName)
+{
+    return insertedId(db.run(QStringLiteral("INSERT INTO attachments (todo_id, name, content_type, size_bytes, "
+                                            "stored_name, created_at) VALUES (?, ?, ?, ?, ?, ?) RETURNING id"),
+        { taskId, nonNullText(name), nonNullText(contentType), sizeBytes, storedName,
+            QDateTime::currentMSecsSinceEpoch() }));
 }
 
 qint64 shareGroup(const Database &db, qint64 ownerId, qint64 groupId, const QString &email, const QString &access)

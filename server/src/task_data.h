@@ -54,6 +54,11 @@ qint64 addReminder(const Database &db, qint64 taskId, const QDateTime &remindAt)
 qint64 addAttachment(
     const Database &db, qint64 taskId, const QString &name, const QString &contentType, const QByteArray &bytes);
 
+// Records an attachment of `sizeBytes` whose file is (or will be) stored as `storedName`. Returns the
+// new id.
+qint64 recordAttachment(const Database &db, qint64 taskId, const QString &name, const QString &contentType,
+    qint64 sizeBytes, const QString &storedName);
+
 // Shares group `groupId` of `ownerId` with the person at `email` with `access` "read" or "write".
 // An address of an existing account gives an invitation (status "invited"), any other a waiting
 // share that the account made for that address later receives. Returns the share's id.

@@ -1,39 +1,53 @@
 #pragma once
 
 #include "authentication.h"
+#include "auto_complete.h"
 #include "link_keys.h"
 #include "server_options.h"
 
-#include <QHttpServerRequest>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace kelvory::server {
 
 class Database;
+class ShareSightings;
+class WorkerPool;
 
-// What the task data routes share: the database, the service's settings and the link key.
+// What the task data routes share: the database, the service's settings, the link key, the share
+// sightings that loads note, the public address that starts every address handed out, and the
+// threads that build large lists away from the server's thread.
 struct TaskDataContext
 {
-    TaskDataContext(const Database &database, const ServerOptions &serverOptions) :
-        db(database), options(serverOptions), keys(database)
+    TaskDataContext(const Database &database, const ServerOptions &serverOptions, ShareSightings &shareSightings,
+        const QString &publicAddress, WorkerPool &readerPool) :
+        db(database),
+        options(serverOptions),
+        keys(database),
+        sightings(shareSightings),
+        publicUrl(publicAddress),
+        readers(readerPool)
     {
     }
+
+    // The service's wall clock now, in its zone.
+    WallClock clock() const { return wallClockAt(options.timeZone, options.now()); }
 
     const Database &db;
     ServerOptions options;
     LinkKeys keys;
+    ShareSightings &sightings;
+    // "https://host[:port]" with no trailing slash; set once the service listens.
+    const QString &publicUrl;
+    WorkerPool &readers;
 };
 
 using TaskDataContextPtr = std::shared_ptr<const TaskDataContext>;
-using TaskDataHandler = QHttpServerResponse (*)(const TaskDataContext &, const RouteRequest &, const Caller &);
+using TaskDataHandler = std::function<RouteAnswer(const TaskDataContext &, const RouteRequest &, const Caller &)>;
 
 // A route handler that runs `handler` for a signed-in caller (others are answered 401).
 RouteHandler withCaller(const TaskDataContextPtr &context, TaskDataHandler handler);
-
-// "http://host:port" as the client addressed this service (from its Host header), which starts the
-// addresses handed back; "" without a Host header.
-QString serviceAddress(const QHttpServerRequest &request);
 
 } // namespace kelvory::server

@@ -9,9 +9,10 @@
 
 namespace kelvory::server {
 
-void addTaskDataRoutes(Router &router, const Database &db, const ServerOptions &options)
+void addTaskDataRoutes(Router &router, const Database &db, const ServerOptions &options, ShareSightings &sightings,
+    const QString &publicUrl, WorkerPool &readers)
 {
-    const auto context = std::make_shared<const TaskDataContext>(db, options);
+    const auto context = std::make_shared<const TaskDataContext>(db, options, sightings, publicUrl, readers);
     addTaskRoutes(router, context);
     addGroupRoutes(router, context);
     addAttachmentRoutes(router, context);

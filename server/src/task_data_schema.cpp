@@ -82,4 +82,56 @@ QStringList taskDataSchema()
     };
 }
 
+QStringList shareSecretsSchema()
+{
+    const QString newSecret = QStringLiteral("lower(hex(randomblob(16)))");
+    return {
+        QStringLiteral("CREATE TABLE shares_new ("
+                       " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " owner_id INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,"
+                       " category_id INTEGER REFERENCES categories (id) ON DELETE CASCADE,"
+                       " todo_id INTEGER REFERENCES todos (id) ON DELETE CASCADE,"
+                       " email TEXT NOT NULL,"
+                       " email_key TEXT NOT NULL,"
+                       " user_id INTEGER REFERENCES users (id) ON DELETE CASCADE,"
+                       " access TEXT NOT NULL CHECK (access IN ('read', 'write')),"
+                       " status TEXT NOT NULL CHECK (status IN ('waiting', 'invited', 'accepted')),"
+                       " secret TEXT NOT NULL,"
+                       " created_at BIGINT NOT NULL,"
+                       " last_seen_at BIGINT,"
+                       " CHECK ((category_id IS NULL) <> (todo_id IS NULL)),"
+                       " UNIQUE (category_id, email_key),"
+                       " UNIQUE (todo_id, email_key))"),
+        QStringLiteral("INSERT INTO shares_new (id, owner_id, category_id, todo_id, email, email_key, user_id, access,"
+                       " status, secret, created_at, last_seen_at)"
+                       " SELECT id, owner_id, category_id, todo_id, email, email_key, user_id, access, status, %1,"
+                       " created_at, last_seen_at FROM shares")
+            .arg(newSecret),
+        QStringLiteral("DROP TABLE shares"),
+        QStringLiteral("ALTER TABLE shares_new RENAME TO shares"),
+        QStringLiteral("CREATE INDEX shares_user ON shares (user_id, status)"),
+        QStringLiteral("CREATE INDEX shares_todo ON shares (todo_id)"),
+        QStringLiteral("CREATE INDEX shares_waiting ON shares (email_key) WHERE status = 'waiting'"),
+        QStringLiteral("CREATE TABLE public_links_new ("
+                       " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " owner_id INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,"
+                       " category_id INTEGER UNIQUE REFERENCES categories (id) ON DELETE CASCADE,"
+                       " todo_id INTEGER UNIQUE REFERENCES todos (id) ON DELETE CASCADE,"
+                       " generation INTEGER NOT NULL DEFAULT 0,"
+                       " secret TEXT NOT NULL,"
+                       " show_completed BOOLEAN NOT NULL DEFAULT TRUE,"
+                       " view_count INTEGER NOT NULL DEFAULT 0,"
+                       " last_viewed_at BIGINT,"
+                       " created_at BIGINT NOT NULL,"
+                       " CHECK ((category_id IS NULL) <> (todo_id IS NULL)))"),
+        QStringLiteral("INSERT INTO public_links_new (id, owner_id, category_id, todo_id, generation, secret,"
+                       " show_completed, view_count, last_viewed_at, created_at)"
+                       " SELECT id, owner_id, category_id, todo_id, generation, %1, show_completed, view_count,"
+                       " last_viewed_at, created_at FROM public_links")
+            .arg(newSecret),
+        QStringLiteral("DROP TABLE public_links"),
+        QStringLiteral("ALTER TABLE public_links_new RENAME TO public_links"),
+    };
+}
+
 } // namespace kelvory::server

@@ -13,6 +13,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int maximumTitleLength = 200;
+constexpr int maximumNotesLength = 100'000;
+constexpr int maximumReminders = 100;
 constexpr int maximumEstimate = 100000;
 
 const QString notNull = QStringLiteral("This field may not be null.");
@@ -184,6 +186,11 @@ void readReminders(BodyReader &reader, TaskChanges &changes)
                 .arg(QString::fromLatin1(value->type_name())));
         return;
     }
+    if (value->size() > maximumReminders) {
+        reader.refuse(
+            "reminder_times", QStringLiteral("Ensure this field has no more than %1 elements.").arg(maximumReminders));
+        return;
+    }
     QList<QDateTime> instants;
     for (const Json &element : *value) {
         const std::optional<QDateTime> instant
@@ -206,8 +213,13 @@ TaskChanges readTaskChanges(const Json &body, bool creating)
     BodyReader reader(body);
     TaskChanges changes;
     readTitle(reader, creating, changes);
-    if (const std::optional<QString> notes = reader.text("notes", true))
-        changes.notes = notes->isNull() ? QStringLiteral("") : *notes;
+    if (const std::optional<QString> notes = reader.text("notes", true)) {
+        if (notes->size() > maximumNotesLength)
+            reader.refuse(
+                "notes", QStringLiteral("Ensure this field has no more than %1 characters.").arg(maximumNotesLength));
+        else
+            changes.notes = notes->isNull() ? QStringLiteral("") : *notes;
+    }
     if (const auto category = reader.integer("category", true))
         changes.category = *category;
     readPriority(reader, changes);

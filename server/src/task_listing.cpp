@@ -94,10 +94,12 @@ Json attachmentJson(const QSqlQuery &row, const QString &baseUrl)
 QSqlQuery selectTaskRows(const Database &db, const TaskSelection &selection)
 {
     QVariantList values;
-    const QString sql = selectedTasks(selection, values)
+    const QString with = selectedTasks(selection, values);
+    const QString completed = completedSql(QStringLiteral("t"), selection.clock, values);
+    const QString sql = with
         + QStringLiteral(", %1"
                          " SELECT t.id, t.title, t.notes, g.id, c.name, c.color, t.priority, t.due_date, t.due_time,"
-                         "  t.completed, t.auto_complete, t.estimated_minutes, s.rank,"
+                         "  %2 AS done, t.auto_complete, t.estimated_minutes, s.rank,"
                          "  (EXISTS (SELECT 1 FROM shares x WHERE x.todo_id = t.id)"
                          "   OR EXISTS (SELECT 1 FROM public_links l WHERE l.todo_id = t.id)"
                          "   OR t.category_id IN (SELECT id FROM exposed_groups)),"
@@ -106,9 +108,9 @@ QSqlQuery selectTaskRows(const Database &db, const TaskSelection &selection)
                          " FROM selected s JOIN todos t ON t.id = s.id JOIN users u ON u.id = t.owner_id"
                          " LEFT JOIN group_rights g ON g.id = t.category_id"
                          " LEFT JOIN categories c ON c.id = g.id"
-                         " ORDER BY t.completed, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time,"
+                         " ORDER BY done, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time,"
                          "  t.priority DESC, t.created_at DESC, t.id DESC")
-              .arg(exposedGroupsCte());
+              .arg(exposedGroupsCte(), completed);
     return db.run(sql, values);
 }
 

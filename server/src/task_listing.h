@@ -1,5 +1,7 @@
 #pragma once
 
+#include "auto_complete.h"
+
 #include <QSqlQuery>
 #include <QString>
 
@@ -18,6 +20,8 @@ struct TaskSelection
     qint64 userId = 0;
     std::optional<qint64> groupId;
     std::optional<qint64> taskId;
+    // The moment the answer is for: a self-completing task past its deadline reads as completed.
+    WallClock clock;
 };
 
 // The tasks as the answers carry them, in list order: open before completed, then by deadline

@@ -3,18 +3,20 @@
 #include "access_rights.h"
 #include "attachment_files.h"
 #include "authentication.h"
-#include "auto_complete.h"
 #include "database.h"
 #include "field_errors.h"
 #include "http_answers.h"
 #include "http_error.h"
 #include "http_request.h"
-#include "load_upkeep.h"
 #include "query_ids.h"
+#include "read_transaction.h"
+#include "share_sightings.h"
 #include "task_data.h"
 #include "task_data_context.h"
 #include "task_fields.h"
 #include "task_listing.h"
+#include "thread_database.h"
+#include "worker_pool.h"
 #include "write_transaction.h"
 
 namespace kelvory::server {
@@ -40,6 +42,18 @@ void replaceReminders(const Database &db, qint64 taskId, const QList<QDateTime> 
         addReminder(db, taskId, instant);
 }
 
+// A due time means nothing without a due date; refused on the task as it would be stored.
+void requireDateForTime(const Database &db, qint64 taskId)
+{
+    if (!db.run(QStringLiteral("SELECT 1 FROM todos WHERE id = ? AND due_time IS NOT NULL AND due_date IS NULL"),
+               { taskId })
+             .next())
+        return;
+    FieldErrors errors;
+    errors.add(QStringLiteral("due_time"), QStringLiteral("A due time needs a due date."));
+    throw ValidationError(std::move(errors));
+}
+
 qint64 taskOwner(const Database &db, qint64 taskId)
 {
     QSqlQuery owner = db.run(QStringLiteral("SELECT owner_id FROM todos WHERE id = ?"), { taskId });
@@ -48,9 +62,10 @@ qint64 taskOwner(const Database &db, qint64 taskId)
 }
 
 // The task as `userId` sees it now; refuses when the change just made took it out of their sight.
-Json visibleTask(const Database &db, qint64 userId, qint64 taskId, const QString &baseUrl)
+Json visibleTask(const TaskDataContext &context, qint64 userId, qint64 taskId)
 {
-    Json tasks = taskList(db, TaskSelection { userId, std::nullopt, taskId }, baseUrl);
+    Json tasks
+        = taskList(context.db, TaskSelection { userId, std::nullopt, taskId, context.clock() }, context.publicUrl);
     if (tasks.empty()) {
         FieldErrors errors;
         errors.add(QStringLiteral("category"), QStringLiteral("You would lose access to this task."));
@@ -59,28 +74,37 @@ Json visibleTask(const Database &db, qint64 userId, qint64 taskId, const QString
     return tasks.front();
 }
 
-QHttpServerResponse listTasks(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
+// Lists can be long: they are read and serialised on a reader thread with its own connection, so
+// the server's thread goes on answering others meanwhile.
+RouteAnswer listTasks(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
     const std::optional<qint64> groupId = queryId(request.http, QStringLiteral("category"));
-    WriteTransaction transaction(context.db);
-    if (groupId)
-        requireGroupAccess(context.db, caller.userId, *groupId, Access::Read);
-    upkeepOnLoad(context, caller.userId, QDateTime::currentDateTimeUtc());
-    const Json tasks
-        = taskList(context.db, TaskSelection { caller.userId, groupId, std::nullopt }, serviceAddress(request.http));
-    transaction.commit();
-    return jsonAnswer(tasks);
+    context.sightings.note(caller.userId, context.options.now().toMSecsSinceEpoch());
+    const TaskSelection selection { caller.userId, groupId, std::nullopt, context.clock() };
+    const QByteArray ifNoneMatch = request.http.value(QByteArrayLiteral("If-None-Match"));
+    return RouteAnswer::later([&context, selection, ifNoneMatch](AnswerSink sink) {
+        context.readers.run(
+            [path = context.db.path(), selection, ifNoneMatch, baseUrl = context.publicUrl] {
+                return answerOrRefusal(
+                    [&] {
+                        const Database &db = threadDatabase(path);
+                        const ReadTransaction snapshot(db);
+                        if (selection.groupId)
+                            requireGroupAccess(db, selection.userId, *selection.groupId, Access::Read);
+                        return pollAnswer(ifNoneMatch, taskList(db, selection, baseUrl));
+                    },
+                    QStringLiteral("GET /api/todos/"));
+            },
+            sink);
+    });
 }
 
 QHttpServerResponse readTask(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
     const qint64 taskId = request.ids.at(0);
-    WriteTransaction transaction(context.db);
+    const ReadTransaction snapshot(context.db);
     requireTaskAccess(context.db, caller.userId, taskId, Access::Read);
-    completeDueTasks(context.db, context.options.timeZone, QDateTime::currentDateTimeUtc());
-    const Json task = visibleTask(context.db, caller.userId, taskId, serviceAddress(request.http));
-    transaction.commit();
-    return jsonAnswer(task);
+    return jsonAnswer(visibleTask(context, caller.userId, taskId));
 }
 
 QHttpServerResponse createTaskRoute(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
@@ -97,8 +121,9 @@ QHttpServerResponse createTaskRoute(const TaskDataContext &context, const RouteR
         changes.estimatedMinutes.value_or(std::nullopt), changes.autoComplete.value_or(false),
         changes.completed.value_or(false) };
     const qint64 taskId = createTask(context.db, ownerId, fields);
+    requireDateForTime(context.db, taskId);
     replaceReminders(context.db, taskId, changes.reminderTimes.value_or(QList<QDateTime>()));
-    const Json task = visibleTask(context.db, caller.userId, taskId, serviceAddress(request.http));
+    const Json task = visibleTask(context, caller.userId, taskId);
     transaction.commit();
     return jsonAnswer(task, StatusCode::Created);
 }
@@ -149,9 +174,10 @@ QHttpServerResponse changeTask(const TaskDataContext &context, const RouteReques
         context.db.run(
             QStringLiteral("UPDATE todos SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))), values);
     }
+    requireDateForTime(context.db, taskId);
     if (changes.reminderTimes)
         replaceReminders(context.db, taskId, *changes.reminderTimes);
-    const Json task = visibleTask(context.db, caller.userId, taskId, serviceAddress(request.http));
+    const Json task = visibleTask(context, caller.userId, taskId);
     transaction.commit();
     return jsonAnswer(task);
 }

@@ -1,5 +1,7 @@
 // Attachments: the upload limit, how files are stored, and the headers of a download.
 
+#include "accounts.h"
+#include "attachment_files.h"
 #include "size_label.h"
 #include "support/json_text.h"
 #include "support/multipart_body.h"
@@ -8,6 +10,8 @@
 #include "write_transaction.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Json = nlohmann::ordered_json;
@@ -147,6 +151,33 @@ private Q_SLOTS:
             "DELETE", QStringLiteral("/api/attachments/%1/").arg(uploaded.json().at("id").get<qint64>()), {}, m_token);
     }
 
+    // Addresses start with the configured public address (here https and another host than the
+    // listener), and a file larger than a chunk comes back whole.
+    void servesLargeFilesFromThePublicAddress()
+    {
+        ServerOptions options;
+        options.attachmentLimit = 4 * 1024 * 1024;
+        options.publicUrl = QStringLiteral("https://todo.example.org");
+        ServiceFixture service(options);
+        const qint64 dee = service.addUser(QStringLiteral("dee@example.com"), QStringLiteral("dee"));
+        WriteTransaction transaction(service.db());
+        const qint64 task = createTask(service.db(), dee, TaskFields::titled(QStringLiteral("Photos")));
+        transaction.commit();
+        const QString token = service.signIn(QStringLiteral("dee"));
+        QByteArray bytes(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>((i * 7919) % 251);
+        const Answer uploaded = service.send("POST", QStringLiteral("/api/todos/%1/attachments/").arg(task),
+            multipartBody("photo.bin", bytes), token, multipartContentType);
+        QCOMPARE(uploaded.status, 201);
+        const QUrl url(QString::fromStdString(uploaded.json().at("url").get<std::string>()));
+        QCOMPARE(url.scheme() + QStringLiteral("://") + url.host(), QStringLiteral("https://todo.example.org"));
+        const Answer download = service.send("GET", url.path(), {}, token);
+        QCOMPARE(download.status, 200);
+        QCOMPARE(download.header("Content-Length"), QByteArray::number(bytes.size()));
+        QVERIFY(download.body == bytes);
+    }
+
     void deletingTheTaskRemovesItsFiles()
     {
         const Database &db = m_service->db();
@@ -158,6 +189,35 @@ private Q_SLOTS:
         QCOMPARE(storedFiles().size(), 2);
         QCOMPARE(m_service->send("DELETE", QStringLiteral("/api/todos/%1/").arg(task), {}, m_token).status, 204);
         QVERIFY(storedFiles().isEmpty());
+    }
+
+    // An upload stages its file before the row's transaction and publishes it after the commit; at
+    // start the service finishes or removes what a crash left between those steps.
+    void settlesFilesLeftByACrash()
+    {
+        QTemporaryDir dir;
+        const std::unique_ptr<Database> db = Database::open(dir.filePath(QStringLiteral("crashed.sqlite")));
+        const QString folder = db->path() + QStringLiteral("-attachments/");
+        const qint64 owner = createUser(
+            *db, QStringLiteral("cy@example.com"), QStringLiteral("cy"), {}, QStringLiteral("correct horse"));
+        WriteTransaction transaction(*db);
+        const qint64 task = createTask(*db, owner, TaskFields::titled(QStringLiteral("Receipts")));
+        const QString committed = stageAttachmentFile(*db, "committed, not yet renamed");
+        recordAttachment(*db, task, QStringLiteral("a.txt"), QStringLiteral("text/plain"), 26, committed);
+        transaction.commit();
+        const QString abandoned = stageAttachmentFile(*db, "staged long ago, never committed");
+        QFile old(folder + abandoned + QStringLiteral(".part"));
+        QVERIFY(old.open(QIODevice::ReadWrite)
+            && old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        old.close();
+        const QString running = stageAttachmentFile(*db, "an upload still under way");
+        storeAttachmentFile(*db, "a file whose row was deleted");
+
+        Server server(*db);
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0) != 0);
+        QStringList expected { committed, running + QStringLiteral(".part") };
+        expected.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
     }
 
     void sizeLabels_data()

@@ -60,10 +60,9 @@ private:
             = shareGroup(db, olivia, scene.group, QStringLiteral("victor@example.com"), QStringLiteral("write"));
         acceptInvitation(db, m_ids.value("victor"), victorShare);
         db.run(QStringLiteral("DELETE FROM shares WHERE id = ?"), { victorShare });
-        QSqlQuery link
-            = db.run(QStringLiteral(
-                         "INSERT INTO public_links (owner_id, category_id, created_at) VALUES (?, ?, 0) RETURNING id"),
-                { olivia, scene.group });
+        QSqlQuery link = db.run(QStringLiteral("INSERT INTO public_links (owner_id, category_id, secret, created_at) "
+                                               "VALUES (?, ?, 's', 0) RETURNING id"),
+            { olivia, scene.group });
         link.next();
         scene.link = link.value(0).toLongLong();
         link.finish();

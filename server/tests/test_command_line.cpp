@@ -5,6 +5,7 @@
 #include "support/server_process.h"
 #include "users.h"
 
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +26,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("port in use") << true << QString() << QByteArray("cannot listen on 127.0.0.1:");
         QTest::newRow("unopenable database")
-            << false << "/no/such/folder/x.sqlite" << QByteArray("cannot open database /no/such/folder/x.sqlite");
+            << false << "/dev/null/x.sqlite" << QByteArray("cannot open database /dev/null/x.sqlite");
     }
 
     void serveFailsAtOnceWithOneLine()
@@ -73,6 +74,20 @@ private Q_SLOTS:
         QVERIFY(!kelvory::server::findUserByLogin(*db, QStringLiteral("lee")));
     }
 
+    // The database's folder is made when missing, readable by its owner only.
+    void createsTheDatabaseFolder()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("new/folder/kelvory.sqlite"));
+        const Run run
+            = runServer({ QStringLiteral("adduser"), QStringLiteral("--email"), QStringLiteral("jo@example.com"),
+                            QStringLiteral("--username"), QStringLiteral("jo"), QStringLiteral("--db"), path },
+                "correct horse\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QFileInfo(m_dir.filePath(QStringLiteral("new/folder"))).permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+            QFileDevice::Permissions());
+    }
+
     void seedDemoPrintsLoginAndIsRepeatable()
     {
         const QStringList arguments { QStringLiteral("seed-demo"), QStringLiteral("--db"), dbPath() };
@@ -104,6 +119,10 @@ private Q_SLOTS:
             << QStringList { QStringLiteral("serve"), QStringLiteral("--attachment-limit"), QStringLiteral("0") };
         QTest::newRow("unknown time zone")
             << QStringList { QStringLiteral("serve"), QStringLiteral("--time-zone"), QStringLiteral("Mars/Olympus") };
+        QTest::newRow("public address with a path") << QStringList { QStringLiteral("serve"),
+            QStringLiteral("--public-url"), QStringLiteral("https://a.org/x") };
+        QTest::newRow("public address not on the web")
+            << QStringList { QStringLiteral("serve"), QStringLiteral("--public-url"), QStringLiteral("ftp://a.org") };
     }
 
     void refusesUsageErrors()

@@ -121,6 +121,8 @@ private Q_SLOTS:
         QTest::newRow("user name of 151")
             << (R"({"username":")" + QByteArray(151, 'a') + R"("})")
             << QByteArray(R"({"username":["Ensure this field has no more than 150 characters."]})");
+        QTest::newRow("name of 151") << (R"({"name":")" + QByteArray(151, 'a')
+            + R"("})") << QByteArray(R"({"name":["Ensure this field has no more than 150 characters."]})");
         QTest::newRow("week starts on 7") << QByteArray(
             R"({"week_starts_on":7})") << QByteArray(R"({"week_starts_on":["Ensure this value is between 0 and 6."]})");
         QTest::newRow("week starts on -1")

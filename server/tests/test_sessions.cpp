@@ -19,6 +19,9 @@ ServerOptions lowLimits(std::chrono::seconds window = std::chrono::minutes(15))
 {
     ServerOptions options;
     options.maxFailures = 3;
+    options.maxAddressFailures = 3;
+    options.slowAccountFailures = 3;
+    options.slowSignInDelay = std::chrono::milliseconds(400);
     options.throttleWindow = window;
     return options;
 }
@@ -44,6 +47,9 @@ private Q_SLOTS:
     {
         ServerOptions unthrottled;
         unthrottled.maxFailures = 1000;
+        unthrottled.maxAddressFailures = 1000;
+        unthrottled.slowAccountFailures = 1000;
+        unthrottled.maxSignIns = 1000;
         m_shared = std::make_unique<ServiceFixture>(unthrottled);
         m_shared->addUser(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
     }
@@ -120,6 +126,9 @@ private Q_SLOTS:
             << QByteArray(R"({"login":"","password":7,"app":"list","device":null})")
             << QByteArray(R"({"login":["This field may not be blank."],"password":["Not a valid string."],)"
                           R"("device":["This field is required."]})");
+        QTest::newRow("device name over 200 characters")
+            << QByteArray(R"({"login":"ann","password":"x","app":"list","device":")" + QByteArray(201, 'd') + R"("})")
+            << QByteArray(R"({"device":["Ensure this field has no more than 200 characters."]})");
         QTest::newRow("not JSON") << QByteArray("login=ann")
                                   << QByteArray(R"({"detail":"The request body is not valid JSON."})");
         QTest::newRow("not an object") << QByteArray(R"(["ann"])")
@@ -157,40 +166,54 @@ private Q_SLOTS:
         QCOMPARE(clear.value(0).toInt(), 0);
     }
 
-    // Three failures for one login from three addresses lock that login everywhere, whether it
-    // names an account or not, and leave the addresses free for other accounts.
-    void throttlesPerAccount_data()
+    // Failures lock only the pair of login and address they came from; failures of one login from
+    // many addresses slow its sign-ins down but never lock its owner out, whether the login names an
+    // account or not.
+    void throttlesPerAccountAndAddress_data()
     {
         QTest::addColumn<QString>("login");
         QTest::newRow("known account") << "ann@example.com";
         QTest::newRow("unknown login") << "ghost@example.com";
     }
 
-    void throttlesPerAccount()
+    void throttlesPerAccountAndAddress()
     {
         QFETCH(QString, login);
-        ServiceFixture service(lowLimits());
+        ServerOptions options = lowLimits();
+        options.maxAddressFailures = 100;
+        ServiceFixture service(options);
         service.addUser(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
-        service.addUser(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
         const QList<QPair<QByteArray, QByteArray>> json { { "Content-Type", "application/json" } };
+        auto attempt = [&](int address, const char *password) {
+            return service.sendFrom(loopback(address), "POST", tokenPath,
+                ServiceFixture::signInBody(login, QString::fromLatin1(password)), json);
+        };
 
-        for (int address = 2; address <= 4; ++address) {
-            const Answer failure = service.sendFrom(loopback(address), "POST", tokenPath,
-                ServiceFixture::signInBody(login, QStringLiteral("bad guess")), json);
-            QCOMPARE(failure.status, 400);
-        }
-        const Answer locked = service.sendFrom(
-            loopback(5), "POST", tokenPath, ServiceFixture::signInBody(login, QStringLiteral("correct horse")), json);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(attempt(2, "bad guess").status, 400);
+        const Answer locked = attempt(2, "correct horse");
         QCOMPARE(locked.status, 429);
         QCOMPARE(locked.body, QByteArray(R"({"detail":"Too many failed sign-in attempts. Try again in 15 minutes."})"));
         QVERIFY(locked.header("Retry-After").toInt() > 890);
 
-        // The same login in another case is the same account.
-        if (login.startsWith(QLatin1String("ann")))
-            QCOMPARE(service.signIn(QStringLiteral("ANN@example.com")), QString());
-        const Answer other = service.sendFrom(loopback(5), "POST", tokenPath,
-            ServiceFixture::signInBody(QStringLiteral("bob"), QStringLiteral("correct horse")), json);
-        QCOMPARE(other.status, 200);
+        QElapsedTimer clock;
+        clock.start();
+        const Answer elsewhere = attempt(5, "correct horse");
+        QVERIFY2(clock.elapsed() >= 400, "many failures of one account delay its sign-ins");
+        QCOMPARE(elsewhere.status, login.startsWith(QLatin1String("ann")) ? 200 : 400);
+    }
+
+    void limitsSuccessfulSignIns()
+    {
+        ServerOptions options = lowLimits();
+        options.maxSignIns = 2;
+        ServiceFixture service(options);
+        service.addUser(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+        QVERIFY(!service.signIn(QStringLiteral("ann")).isEmpty());
+        QVERIFY(!service.signIn(QStringLiteral("ann")).isEmpty());
+        const Answer third = service.send(
+            "POST", tokenPath, ServiceFixture::signInBody(QStringLiteral("ann"), QStringLiteral("correct horse")));
+        QCOMPARE(third.status, 429);
     }
 
     void throttlesPerAddress()
@@ -225,6 +248,53 @@ private Q_SLOTS:
 
         *now = now->addSecs(61);
         QVERIFY(!service.signIn(QStringLiteral("ann")).isEmpty());
+    }
+
+    void signOutEverywhereRevokesEveryToken()
+    {
+        ServiceFixture &service = *m_shared;
+        const QString phone = service.signIn(QStringLiteral("ann"));
+        const QString laptop = service.signIn(QStringLiteral("ann"));
+        QCOMPARE(service.send("POST", QStringLiteral("/api/sign-out-everywhere/"), {}, phone).status, 204);
+        QCOMPARE(service.send("GET", QStringLiteral("/api/auth/me/"), {}, phone).status, 401);
+        QCOMPARE(service.send("GET", QStringLiteral("/api/auth/me/"), {}, laptop).status, 401);
+    }
+
+    void tokenUnusedFor90DaysStopsWorking()
+    {
+        ServiceFixture &service = *m_shared;
+        const QString token = service.signIn(QStringLiteral("ann"));
+        const qint64 day = 24LL * 60 * 60 * 1000;
+        auto lastUsedDaysAgo = [&](int days) {
+            service.db().run(QStringLiteral("UPDATE auth_tokens SET created_at = ?, last_used_at = ?"),
+                { QDateTime::currentMSecsSinceEpoch() - days * day, QDateTime::currentMSecsSinceEpoch() - days * day });
+        };
+        lastUsedDaysAgo(89);
+        QCOMPARE(service.send("GET", QStringLiteral("/api/auth/me/"), {}, token).status, 200);
+        // That use was recorded, so the clock starts again.
+        QSqlQuery stored = service.db().run(QStringLiteral("SELECT last_used_at FROM auth_tokens"));
+        QVERIFY(stored.next() && QDateTime::currentMSecsSinceEpoch() - stored.value(0).toLongLong() < day);
+        lastUsedDaysAgo(91);
+        QCOMPARE(service.send("GET", QStringLiteral("/api/auth/me/"), {}, token).status, 401);
+    }
+
+    // One line per request: method, route pattern, status and duration; never the query or a token.
+    void accessLogNamesTheRouteNotTheRequest()
+    {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                  if (QByteArray(context.category) == "kelvory.access")
+                      lines.append(message);
+              });
+        const QString token = m_shared->signIn(QStringLiteral("ann"));
+        m_shared->send("GET", QStringLiteral("/api/categories/7/?secret=abc"), {}, token);
+        qInstallMessageHandler(previous);
+        QVERIFY2(lines.size() == 2, qPrintable(lines.join(QLatin1Char('|'))));
+        QVERIFY(lines.at(0).startsWith(QStringLiteral("POST /api/token/password/ 200 ")));
+        QVERIFY(lines.at(1).startsWith(QStringLiteral("GET /api/categories/<id>/ 404 ")));
+        QVERIFY(!lines.join(QString()).contains(token) && !lines.join(QString()).contains(QStringLiteral("secret")));
     }
 
     void refusesMissingAndRevokedTokens_data()

@@ -186,14 +186,73 @@ private Q_SLOTS:
                     .empty());
     }
 
-    void waitingShareGoesToAnAccountMadeLaterForItsAddress()
+    // The service verifies no e-mail address, so holding the invited address claims nothing: not by
+    // signing up with it, nor by changing one's profile to it.
+    void waitingShareIsNotClaimedByHoldingItsAddress()
     {
         invite(QStringLiteral("erin@example.com"));
         m_service->addUser(QStringLiteral("ERIN@example.com"), QStringLiteral("erin"));
-        const Json invitations
-            = send("GET", QStringLiteral("/api/invitations/"), {}, m_service->signIn(QStringLiteral("erin"))).json();
-        QCOMPARE(invitations.size(), std::size_t(1));
-        QCOMPARE(jsonText(invitations.at(0).at("target_name")), "Groceries <b>&</b>");
+        QVERIFY(send("GET", QStringLiteral("/api/invitations/"), {}, m_service->signIn(QStringLiteral("erin")))
+                    .json()
+                    .empty());
+        invite(QStringLiteral("fay@example.com"));
+        m_service->addUser(QStringLiteral("carl@example.com"), QStringLiteral("carl"));
+        const QString carl = m_service->signIn(QStringLiteral("carl"));
+        QCOMPARE(send("PATCH", QStringLiteral("/api/auth/me/"), R"({"email":"fay@example.com"})", carl).status, 200);
+        QVERIFY(send("GET", QStringLiteral("/api/invitations/"), {}, carl).json().empty());
+        for (const Json &share : send("GET", QStringLiteral("/api/shares/?category=%1").arg(m_group), {}, m_ann).json())
+            QCOMPARE(jsonText(share.at("status")), "waiting");
+    }
+
+    // Someone who already has an account opens the invite address and signs in there.
+    void waitingShareGoesToAnAccountSignedInFromItsInviteAddress()
+    {
+        const Json share = invite(QStringLiteral("bob.private@example.org"), "write");
+        const QString token = QUrlQuery(QUrl(QString::fromStdString(share.at("invite_url").get<std::string>())))
+                                  .queryItemValue(QStringLiteral("invite"));
+        QVERIFY(send("GET", local(share.at("invite_url")), {}, {}).body.contains("name=\"action\" value=\"signin\""));
+        auto signIn = [&](const QByteArray &password) {
+            const QByteArray form
+                = "action=signin&login=bob&password=" + password + "&invite=" + QUrl::toPercentEncoding(token);
+            return m_service->send("POST", QStringLiteral("/"), form, {}, "application/x-www-form-urlencoded");
+        };
+        QCOMPARE(signIn("wrong+horse").status, 400);
+        QVERIFY(send("GET", QStringLiteral("/api/invitations/"), {}, m_bob).json().empty());
+        const Answer taken = signIn("correct+horse");
+        QCOMPARE(taken.status, 200);
+        QVERIFY(taken.body.contains("Invitation received"));
+        QCOMPARE(send("GET", QStringLiteral("/api/invitations/"), {}, m_bob).json().size(), std::size_t(1));
+        QVERIFY(signIn("correct+horse").body.contains("no longer open"));
+    }
+
+    // Ids are never reused and each address carries its row's own secret, so the address of a
+    // deleted link or share opens nothing that is made after it.
+    void deletedAddressesStayDead()
+    {
+        const Json link = send("POST", QStringLiteral("/api/public-links/"),
+            QString::fromUtf8(R"({"todo":%1})").arg(m_task).toUtf8(), m_ann)
+                              .json();
+        QCOMPARE(
+            send("DELETE", QStringLiteral("/api/public-links/%1/").arg(link.at("id").get<qint64>()), {}, m_ann).status,
+            204);
+        const Json next = send("POST", QStringLiteral("/api/public-links/"),
+            QString::fromUtf8(R"({"category":%1})").arg(m_group).toUtf8(), m_ann)
+                              .json();
+        QVERIFY(next.at("id").get<qint64>() > link.at("id").get<qint64>());
+        QCOMPARE(send("GET", local(link.at("url")), {}, {}).status, 404);
+
+        const Json share = invite(QStringLiteral("gus@example.com"), "write");
+        QCOMPARE(
+            send("DELETE", QStringLiteral("/api/shares/%1/").arg(share.at("id").get<qint64>()), {}, m_ann).status, 204);
+        const Json later = invite(QStringLiteral("hal@example.com"), "write");
+        QVERIFY(later.at("id").get<qint64>() > share.at("id").get<qint64>());
+        const QString oldToken = QUrlQuery(QUrl(QString::fromStdString(share.at("invite_url").get<std::string>())))
+                                     .queryItemValue(QStringLiteral("invite"));
+        const QByteArray form
+            = "action=signin&login=bob&password=correct+horse&invite=" + QUrl::toPercentEncoding(oldToken);
+        QVERIFY(m_service->send("POST", QStringLiteral("/"), form, {}, "application/x-www-form-urlencoded")
+                    .body.contains("no longer open"));
+        QVERIFY(send("GET", QStringLiteral("/api/invitations/"), {}, m_bob).json().empty());
     }
 
     void publicLinkShowsAnEscapedPageAndCountsViews()

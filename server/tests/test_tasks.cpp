@@ -6,6 +6,7 @@
 #include "task_data.h"
 #include "write_transaction.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using Json = nlohmann::ordered_json;
@@ -152,6 +153,14 @@ private Q_SLOTS:
         QTest::newRow("reminder not a time") << QByteArray(R"({"reminder_times":["soon"]})") << "reminder_times";
         QTest::newRow("unknown group") << QByteArray(R"({"category":999})") << "category";
         QTest::newRow("second key refused") << QByteArray(R"({"notes":"kept?","priority":0})") << "priority";
+        QTest::newRow("due time left without its date") << QByteArray(R"({"due_date":null})") << "due_time";
+        QTest::newRow("notes over 100,000 characters")
+            << QByteArray(R"({"notes":")" + QByteArray(100'001, 'n') + R"("})") << "notes";
+        QByteArray reminders = R"({"reminder_times":[)";
+        for (int i = 0; i < 101; ++i)
+            reminders += QByteArray(i ? "," : "") + R"("2025-03-04T09:30:00Z")";
+        QTest::newRow("more than 100 reminders") << reminders + "]}"
+                                                 << "reminder_times";
     }
 
     void refusesInvalidValuesAndChangesNothing()
@@ -252,6 +261,60 @@ private Q_SLOTS:
         }
         completed.sort();
         QCOMPARE(completed, QStringList({ "passed a moment ago", "yesterday without time" }));
+        // The load showed them completed without writing; upkeep stores it.
+        QVERIFY(!service.db().run(QStringLiteral("SELECT 1 FROM todos WHERE completed")).next());
+    }
+
+    // Another process holding the write lock delays no read; a write that cannot get the lock in
+    // time is answered 503 with Retry-After, never 500.
+    void readsNeitherWriteNorWaitForAWriter()
+    {
+        createFull();
+        const std::unique_ptr<Database> other = Database::open(m_service->db().path());
+        other->run(QStringLiteral("BEGIN IMMEDIATE"));
+        for (const char *path : { "/api/todos/", "/api/categories/", "/api/auth/me/", "/api/invitations/" }) {
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(send("GET", QString::fromLatin1(path)).status, 200);
+            QVERIFY2(clock.elapsed() < 1000, path);
+        }
+        const Answer write = send("POST", QStringLiteral("/api/todos/"), R"({"title":"Waits"})");
+        other->run(QStringLiteral("ROLLBACK"));
+        QCOMPARE(write.status, 503);
+        QCOMPARE(write.header("Retry-After"), QByteArray("1"));
+    }
+
+    // Lists that clients poll carry an ETag; asking again with it is answered 304 without a body
+    // until something in the list changes.
+    void pollsAreAnsweredNotModified_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("tasks") << "/api/todos/";
+        QTest::newRow("groups") << "/api/categories/";
+        QTest::newRow("invitations") << "/api/invitations/";
+        QTest::newRow("events") << "/api/calendar-events/?from=2025-03-01&to=2025-03-31";
+    }
+
+    void pollsAreAnsweredNotModified()
+    {
+        QFETCH(QString, path);
+        createFull();
+        const QList<QPair<QByteArray, QByteArray>> auth { { "Authorization", "Bearer " + m_token.toLatin1() } };
+        const Answer first = m_service->sendFrom(QHostAddress::LocalHost, "GET", path, {}, auth);
+        QCOMPARE(first.status, 200);
+        const QByteArray tag = first.header("ETag");
+        QVERIFY(tag.startsWith('"'));
+        const Answer again = m_service->sendFrom(
+            QHostAddress::LocalHost, "GET", path, {}, auth + decltype(auth) { { "If-None-Match", tag } });
+        QCOMPARE(again.status, 304);
+        QVERIFY(again.body.isEmpty());
+        if (path == QLatin1String("/api/todos/")) {
+            createFull();
+            const Answer changed = m_service->sendFrom(
+                QHostAddress::LocalHost, "GET", path, {}, auth + decltype(auth) { { "If-None-Match", tag } });
+            QCOMPARE(changed.status, 200);
+            QVERIFY(changed.header("ETag") != tag);
+        }
     }
 
     void deleteRemovesTheTask()

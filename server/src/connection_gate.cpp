@@ -1,0 +1,89 @@
+#include "connection_gate.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <sys/resource.h>
+
+namespace kelvory::server {
+
+namespace {
+
+qint64 monotonicMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+} // namespace
+
+ConnectionGate::ConnectionGate(ConnectionLimits limits, RequestScreen screen, QObject *parent) :
+    QTcpServer(parent), m_limits(limits), m_screen(std::move(screen))
+{
+    m_sweeper.setInterval(1000);
+    connect(&m_sweeper, &QTimer::timeout, this, &ConnectionGate::sweep);
+    m_sweeper.start();
+}
+
+int ConnectionGate::openConnections() const
+{
+    return static_cast<int>(std::count_if(m_watches.cbegin(), m_watches.cend(),
+        [](const QPointer<ConnectionWatch> &watch) { return watch && !watch->isClosing(); }));
+}
+
+void ConnectionGate::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    m_watches.removeAll(nullptr);
+    if (openConnections() >= m_limits.maxConnections && !makeRoom()) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    m_watches.append(new ConnectionWatch(socket, m_limits, m_screen, monotonicMs()));
+    addPendingConnection(socket);
+}
+
+bool ConnectionGate::makeRoom()
+{
+    ConnectionWatch *oldest = nullptr;
+    for (const QPointer<ConnectionWatch> &watch : std::as_const(m_watches)) {
+        if (watch && watch->isIdle() && (!oldest || watch->lastActivity() < oldest->lastActivity()))
+            oldest = watch;
+    }
+    if (!oldest)
+        return false;
+    oldest->close();
+    return true;
+}
+
+void ConnectionGate::sweep()
+{
+    const qint64 now = monotonicMs();
+    m_watches.removeAll(nullptr);
+    // Closing may destroy a watch; go over a copy of guarded pointers.
+    const QList<QPointer<ConnectionWatch>> watches = m_watches;
+    for (const QPointer<ConnectionWatch> &watch : watches) {
+        if (watch)
+            watch->checkDeadline(now);
+    }
+}
+
+long long raiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return static_cast<long long>(limit.rlim_cur);
+}
+
+} // namespace kelvory::server

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+
+namespace kelvory::server {
+
+// What one connection may take of the service before it is refused or closed.
+struct ConnectionLimits
+{
+    // Request line and headers together; more is refused with 431.
+    int maxHeadBytes = 16 * 1024;
+    // A JSON or form body; more is refused with 413 (uploads have the attachment limit instead).
+    long long maxBodyBytes = 1024 * 1024;
+    // From the first byte of a request (or the opening of the connection) to the end of its headers.
+    std::chrono::milliseconds headTimeout { 10'000 };
+    // Between requests on a kept-alive connection, and without progress while a body or an answer
+    // is under way.
+    std::chrono::milliseconds idleTimeout { 60'000 };
+    // Longest wait for the service's own answer before the connection is given up.
+    std::chrono::milliseconds answerTimeout { 120'000 };
+    // Open connections; at the cap the connection idle the longest is closed to make room.
+    int maxConnections = 1000;
+};
+
+} // namespace kelvory::server

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace kelvory::server {
+
+class Database;
+
+// A read-only transaction (BEGIN DEFERRED that only reads): the statements of one answer see one
+// snapshot of the database. In WAL mode it neither takes nor waits for the write lock. Ended when
+// destroyed.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(const Database &db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    const Database &m_db;
+};
+
+} // namespace kelvory::server

@@ -1,0 +1,171 @@
+// What one connection may take of the service: head and body sizes, bodies that are never read,
+// deadlines for slow or idle connections, and the cap on open connections.
+
+#include "support/service_fixture.h"
+
+#include <QTcpSocket>
+#include <QTest>
+
+using kelvory::server::ServerOptions;
+
+namespace {
+
+// A raw connection to the service, driven without blocking the server on this thread.
+class RawClient
+{
+public:
+    explicit RawClient(quint16 port)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
+
+    void send(const QByteArray &bytes)
+    {
+        m_socket.write(bytes);
+        m_socket.flush();
+    }
+
+    // Waits until the service closes the connection (true) or `ms` pass; keeps what arrived.
+    bool closedWithin(int ms)
+    {
+        const bool closed = QTest::qWaitFor(
+            [&] {
+                m_received += m_socket.readAll();
+                return m_socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            ms);
+        m_received += m_socket.readAll();
+        return closed;
+    }
+
+    // Waits for a status line and gives its code (0 when none came).
+    int status(int ms = 5000)
+    {
+        QTest::qWaitFor(
+            [&] {
+                m_received += m_socket.readAll();
+                return m_received.contains("\r\n\r\n") || m_socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            ms);
+        return m_received.split(' ').value(1).toInt();
+    }
+
+    void forget() { m_received.clear(); }
+    bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_received;
+};
+
+QByteArray post(const QByteArray &path, qint64 length, const QByteArray &extraHeaders = {})
+{
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: "
+        + QByteArray::number(length) + "\r\n" + extraHeaders + "\r\n";
+}
+
+} // namespace
+
+class ConnectionLimitsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServiceFixture> m_service;
+    QByteArray m_auth;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ServerOptions options;
+        options.attachmentLimit = 2 * 1024 * 1024;
+        options.connections.headTimeout = std::chrono::milliseconds(600);
+        options.connections.idleTimeout = std::chrono::milliseconds(1200);
+        options.connections.maxConnections = 8;
+        m_service = std::make_unique<ServiceFixture>(options);
+        m_service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+        m_auth = "Authorization: Bearer " + m_service->signIn(QStringLiteral("ann")).toLatin1() + "\r\n";
+    }
+
+    // Each of these is answered from its head alone, and the connection closed, while the client is
+    // still sending: the body is never read into memory.
+    void refusesBeforeReadingTheBody_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("status");
+        const QByteArray auth = "Authorization: Bearer %TOKEN%\r\n";
+        QTest::newRow("headers over 16 KB")
+            << QByteArray("GET /api/todos/ HTTP/1.1\r\nX-Padding: " + QByteArray(17 * 1024, 'a') + "\r\n") << 431;
+        QTest::newRow("JSON body over 1 MB") << post("/api/todos/", 2 * 1024 * 1024, auth) << 413;
+        QTest::newRow("200 MB announced") << post("/api/todos/", 200 * 1024 * 1024, auth) << 413;
+        QTest::newRow("upload over the attachment limit")
+            << post("/api/todos/1/attachments/", 3 * 1024 * 1024, auth) << 413;
+        QTest::newRow("no token") << post("/api/todos/", 1000) << 401;
+        QTest::newRow("unknown token") << post("/api/todos/", 1000, "Authorization: Bearer not-a-token\r\n") << 401;
+        QTest::newRow("unknown route") << post("/api/nothing-here/", 1000, auth) << 404;
+        QTest::newRow("chunked body") << post("/api/todos/", 0, "Transfer-Encoding: chunked\r\n" + auth) << 411;
+    }
+
+    void refusesBeforeReadingTheBody()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, status);
+        RawClient client(m_service->port());
+        client.send(head.replace("Authorization: Bearer %TOKEN%\r\n", m_auth) + QByteArray(64 * 1024, ' '));
+        QCOMPARE(client.status(), status);
+        QVERIFY(client.closedWithin(3000));
+    }
+
+    void answersWithinTheLimits()
+    {
+        RawClient client(m_service->port());
+        // Near the 1 MB limit; the unknown key is ignored.
+        const QByteArray body = "{\"title\":\"Bread\",\"padding\":\"" + QByteArray(1000 * 1000, ' ') + "\"}";
+        client.send(post("/api/todos/", body.size(), m_auth) + body);
+        QCOMPARE(client.status(), 201);
+        QVERIFY(client.isOpen());
+    }
+
+    // A head that does not finish in time and a kept-alive connection left idle are both closed; a
+    // connection that keeps sending requests is not.
+    void closesSlowAndIdleConnections()
+    {
+        RawClient slow(m_service->port());
+        slow.send("GET /api/todos/ HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        RawClient silent(m_service->port());
+        RawClient idle(m_service->port());
+        idle.send("GET /api/health/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QCOMPARE(idle.status(), 200);
+        RawClient busy(m_service->port());
+        auto ask = [&busy] {
+            busy.forget();
+            busy.send("GET /api/health/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            return busy.status();
+        };
+        // Deadlines are checked once a second: after 2.4 s the head deadline (0.6 s) has passed.
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(ask(), 200);
+            QTest::qWait(300);
+        }
+        QVERIFY(slow.closedWithin(1000));
+        QVERIFY(silent.closedWithin(1000));
+        QVERIFY(busy.isOpen());
+        QVERIFY(idle.closedWithin(3000));
+    }
+
+    // At the cap, a newcomer closes the connection idle the longest and is answered.
+    void makesRoomAtTheCap()
+    {
+        std::vector<std::unique_ptr<RawClient>> hostile;
+        for (int i = 0; i < 12; ++i)
+            hostile.push_back(std::make_unique<RawClient>(m_service->port()));
+        RawClient client(m_service->port());
+        client.send("GET /api/health/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QCOMPARE(client.status(), 200);
+        QVERIFY(hostile.front()->closedWithin(1000));
+    }
+};
+
+QTEST_GUILESS_MAIN(ConnectionLimitsTest)
+#include "test_connection_limits.moc"
