@@ -14,10 +14,18 @@ Item {
     }
 
     // Restoring the stored session: an empty page with a spinner in its centre.
-    BusyIndicator {
-        anchors.centerIn: parent
+    Page {
+        objectName: "restoringPage"
+        anchors.fill: parent
         visible: gate.status === AuthStatus.Unknown
-        running: visible
+        background: null
+        Accessible.name: "Restoring your session"
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: parent.visible
+            Accessible.name: "Restoring your session"
+        }
     }
 
     // Only the screen on show is compiled and built, so the first frame does not wait for

@@ -7,6 +7,7 @@ import Kelvory
 Page {
     id: screen
     objectName: "loginScreen"
+    Accessible.name: "Sign in"
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property bool busy: KelvoryApp.auth.busy
@@ -80,12 +81,14 @@ Page {
             }
 
             FieldLabel {
+                id: loginLabel
                 text: "Email or username"
             }
 
             FormTextField {
                 id: loginField
                 objectName: "loginField"
+                Accessible.name: loginLabel.text
                 placeholderText: KelvoryApp.exampleEmail + " or username"
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhEmailCharactersOnly
                 focus: true
@@ -96,13 +99,15 @@ Page {
             }
 
             FieldLabel {
+                id: passwordLabel
                 text: "Password"
             }
 
             FormTextField {
                 id: passwordField
                 objectName: "passwordField"
-                placeholderText: "••••••••"
+                Accessible.name: passwordLabel.text
+                decorativeHint: "••••••••"
                 echoMode: TextInput.Password
                 passwordCharacter: "•"
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase

@@ -12,6 +12,12 @@ Button {
     readonly property color foreground: PaletteContext.theme.buttonForeground
 
     enabled: !busy
+    // Screen readers press buttons through the accessibility Press action, which a Qt 6.4
+    // Button does not turn into a click by itself.
+    Accessible.onPressAction: {
+        if (control.enabled)
+            control.clicked()
+    }
     topInset: 0
     bottomInset: 0
     leftInset: 0

@@ -2,10 +2,14 @@ import QtQuick
 import Kelvory
 
 // A failure message above a form: the same red on pink in both themes, with 18 of space below.
+// Screen readers meet it as an alert that reads the message.
 Item {
     id: root
 
     property string message
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message
 
     readonly property color ink: PaletteContext.theme.errorInk
 
@@ -67,6 +71,8 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: root.ink
+            // The banner itself reads the message.
+            Accessible.ignored: true
             font.family: PaletteContext.theme.fontFamily
             font.pixelSize: 14
         }

@@ -4,11 +4,15 @@ import QtQuick.Controls.Material
 import Kelvory
 
 // A filled, outlined text field. A non-empty errorText is shown under the field and turns the
-// outline red; the space it takes is added below the outline, not inside it.
+// outline red; the space it takes is added below the outline, not inside it. Screen readers meet
+// the message as an alert. The screen names the field after its label (Accessible.name).
 TextField {
     id: control
 
     property string errorText
+    // A hint that is only decoration, such as the bullets of a password field: drawn where the
+    // placeholder goes, but not read out (screen readers read placeholderText as the description).
+    property string decorativeHint
 
     readonly property color errorColor: PaletteContext.theme.errorInk
     readonly property real errorSpace: errorLabel.visible ? errorLabel.implicitHeight : 0
@@ -41,8 +45,24 @@ TextField {
     }
 
     Text {
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - control.leftPadding - control.rightPadding
+        height: control.height - control.topPadding - control.bottomPadding
+        visible: control.length === 0 && control.preeditText === ""
+        text: control.decorativeHint
+        textFormat: Text.PlainText
+        font: control.font
+        color: control.placeholderTextColor
+        verticalAlignment: control.verticalAlignment
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+
+    Text {
         id: errorLabel
 
+        objectName: "errorMessage"
         anchors.bottom: parent.bottom
         width: parent.width
         visible: control.errorText !== ""
@@ -55,5 +75,7 @@ TextField {
         color: control.errorColor
         font.family: PaletteContext.theme.fontFamily
         font.pixelSize: 12
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
     }
 }

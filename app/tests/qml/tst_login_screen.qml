@@ -61,15 +61,50 @@ Item {
                 },];
         }
 
+        // A field's message is shown and reaches screen readers as an alert.
+        function checkMessage(textField, message) {
+            compare(textField.errorText, message);
+            const alert = findChild(textField, "errorMessage");
+            compare(alert.visible, message !== "");
+            compare(alert.Accessible.role, Accessible.AlertMessage);
+            compare(alert.Accessible.name, message);
+        }
+
         function test_requiredFields(data) {
             const screen = makeScreen();
             const before = Fixture.requestCount;
             compare(field(screen, "loginField").errorText, "", "no message before the first submit");
             fill(screen, data.login, data.password);
             mouseClick(field(screen, "signInButton"));
-            compare(field(screen, "loginField").errorText, data.loginError);
-            compare(field(screen, "passwordField").errorText, data.passwordError);
+            checkMessage(field(screen, "loginField"), data.loginError);
+            checkMessage(field(screen, "passwordField"), data.passwordError);
             compare(Fixture.requestCount, before, "nothing is sent while a field is invalid");
+        }
+
+        function test_accessibleNames() {
+            const screen = makeScreen();
+            const login = field(screen, "loginField");
+            const password = field(screen, "passwordField");
+            compare(screen.Accessible.name, "Sign in");
+            compare(login.Accessible.name, "Email or username");
+            compare(password.Accessible.name, "Password");
+            // Screen readers read a placeholder out as the description: the bullets are drawn instead.
+            compare(password.placeholderText, "");
+            compare(password.Accessible.description, "");
+            fill(screen, "ann", "s3cret-pass");
+            compare(password.Accessible.name, "Password");
+            compare(password.Accessible.description, "");
+        }
+
+        function test_pressActionSignsIn() {
+            Fixture.answerSignIn(400, '{"detail": "No."}');
+            const screen = makeScreen();
+            fill(screen, "ann", "secret-pass");
+            const before = Fixture.requestCount;
+            field(screen, "signInButton").Accessible.pressAction();
+            tryCompare(Fixture, "requestCount", before + 1);
+            compare(Fixture.lastBody().login, "ann");
+            tryCompare(findChild(screen, "errorBanner"), "visible", true);
         }
 
         function test_enterSubmitsTrimmedLoginAndPasswordAsTyped() {
@@ -125,6 +160,8 @@ Item {
             mouseClick(field(screen, "signInButton"));
             tryCompare(banner, "visible", true);
             compare(banner.message, data.message);
+            compare(banner.Accessible.role, Accessible.AlertMessage);
+            compare(banner.Accessible.name, data.message);
             compare(field(screen, "loginField").text, "ann", "the typed text stays");
         }
 
