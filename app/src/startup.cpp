@@ -8,6 +8,7 @@
 #include "services/settings_service.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -26,6 +27,9 @@ void prepareApplication()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Kelvory"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelvory"));
+    // The application runs in English (United States) only: dates, times and numbers follow it
+    // whatever the system's locale is.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 

@@ -34,7 +34,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
-// Names the application (for its store folders) and picks the controls style. Runs before the
+// Names the application (for its store folders), sets its locale and picks the controls style. Runs before the
 // QGuiApplication is created.
 void prepareApplication();
 

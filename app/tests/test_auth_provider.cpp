@@ -40,6 +40,8 @@ private Q_SLOTS:
     void bootstrapRefusedTokenIsForgotten();
     void bootstrapUnreachableKeepsToken();
     void bootstrapRestoresSession();
+    void statusStaysUnknownUntilTheProfileReadSettles_data();
+    void statusStaysUnknownUntilTheProfileReadSettles();
     void loginSuccess();
     void loginFailureKeepsStateAndRethrows();
     void logoutWhileUnreachableClearsBothTokens();
@@ -134,6 +136,31 @@ void TestAuthProvider::bootstrapRestoresSession()
     QCOMPARE(m_auth->user().displayName(), "Ann Lee");
     QCOMPARE(m_auth->user().weekStartsOn(), 7);
     QCOMPARE(m_server->requests().first().headers.value("authorization"), "Bearer good-token");
+}
+
+void TestAuthProvider::statusStaysUnknownUntilTheProfileReadSettles_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<AuthStatus>("settled");
+    QTest::newRow("profile read") << 200 << AuthStatus::Authenticated;
+    QTest::newRow("token refused") << 401 << AuthStatus::Unauthenticated;
+}
+
+void TestAuthProvider::statusStaysUnknownUntilTheProfileReadSettles()
+{
+    QFETCH(int, answer);
+    QFETCH(AuthStatus, settled);
+    m_store->set("kelvory_access", "good-token");
+    m_server->on("GET", "/api/auth/me/", RecordingServer::Response(answer, kProfile));
+    QList<AuthStatus> announced;
+    connect(m_auth.get(), &AuthProvider::changed, this, [&] { announced << m_auth->status(); });
+    m_server->hold();
+    m_auth->bootstrap();
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_auth->status(), AuthStatus::Unknown);
+    m_server->release();
+    QTRY_COMPARE(announced, QList<AuthStatus> { settled });
+    QCOMPARE(m_auth->status(), settled);
 }
 
 void TestAuthProvider::loginSuccess()

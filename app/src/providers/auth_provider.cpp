@@ -23,7 +23,8 @@ QCoro::Task<> AuthProvider::bootstrap()
     co_await m_api->loadTokens();
     if (!self)
         co_return;
-    m_status = AuthStatus::Unauthenticated;
+    // The status stays unknown until the profile read has settled, then changes once.
+    AuthStatus status = AuthStatus::Unauthenticated;
     if (m_api->accessToken()) {
         bool refused = false;
         try {
@@ -31,7 +32,7 @@ QCoro::Task<> AuthProvider::bootstrap()
             if (!self)
                 co_return;
             m_user = std::move(user);
-            m_status = AuthStatus::Authenticated;
+            status = AuthStatus::Authenticated;
         } catch (const ApiException &error) {
             refused = error.statusCode() == 401 || error.statusCode() == 403;
         } catch (const std::exception &error) {
@@ -46,6 +47,7 @@ QCoro::Task<> AuthProvider::bootstrap()
                 co_return;
         }
     }
+    m_status = status;
     Q_EMIT changed();
 }
 
