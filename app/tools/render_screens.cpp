@@ -156,7 +156,7 @@ int main(int argc, char *argv[])
             R"({"id":5,"title":"Read the garden rota","priority":1,"priority_label":"Low","access":"read","owner_name":"Sam Rivera","is_shared":true}])"));
     server.on("GET", "/api/categories/", RecordingServer::Response(200, empty ? QByteArray("[]") : fixtureGroups));
     server.on("GET", "/api/invitations/",
-        RecordingServer::Response(200, screen == QLatin1String("main-invitation") || empty ? fixtureInvitation : "[]"));
+        RecordingServer::Response(200, screen == QLatin1String("main-invitation") ? fixtureInvitation : "[]"));
     server.setDefault(RecordingServer::Response(200, R"({"events":[]})"));
 
     QNetworkAccessManager network;

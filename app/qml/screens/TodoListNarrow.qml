@@ -215,6 +215,7 @@ Item {
             anchors.fill: parent
             visible: body.shown === "notReady"
             view: narrow.listState.resolvedView
+            onAction: narrow.listState.pickView(ViewChoice.List)
         }
 
         TaskList {

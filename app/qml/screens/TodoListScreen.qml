@@ -54,7 +54,6 @@ Page {
             todos.requestDeclineInvitation(invitation)
     }
 
-    title: todos.hasActiveCategory ? todos.activeCategory.name : "My Todos"
     Accessible.role: Accessible.Pane
     Accessible.name: "Tasks"
 

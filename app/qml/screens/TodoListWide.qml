@@ -153,6 +153,7 @@ Item {
                 anchors.fill: parent
                 visible: body.shown === "notReady"
                 view: wide.listState.resolvedView
+                onAction: wide.listState.pickView(ViewChoice.List)
             }
 
             TaskList {

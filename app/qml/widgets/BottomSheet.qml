@@ -19,6 +19,7 @@ Popup {
     topPadding: 12
     bottomPadding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Scrim {}
 
     background: Rectangle {
         color: PaletteContext.palette.surface

@@ -12,6 +12,7 @@ Drawer {
 
     width: Math.min(320, parent ? parent.width * 0.85 : 320)
     edge: Qt.LeftEdge
+    Overlay.modal: Scrim {}
     padding: 0
     // A plain panel: the styled one draws through a layer effect that some renderers drop.
     background: Rectangle {

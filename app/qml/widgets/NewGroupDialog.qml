@@ -42,6 +42,7 @@ Dialog {
     focus: true
     title: "New group"
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Scrim {}
     background: Rectangle {
         radius: 16
         color: PaletteContext.palette.surface

@@ -29,7 +29,6 @@ ListView {
     focus: true
     keyNavigationEnabled: true
     activeFocusOnTab: true
-    highlightFollowsCurrentItem: false
     boundsBehavior: Flickable.DragOverBounds
     flickDeceleration: 3000
     maximumFlickVelocity: 4000
