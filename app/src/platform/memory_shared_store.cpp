@@ -6,8 +6,8 @@ template<typename T> std::optional<T> MemorySharedStore::read(const QString &key
     const auto it = m_entries.constFind(key);
     if (it == m_entries.constEnd())
         return std::nullopt;
-    if (const T *value = std::get_if<T>(&*it))
-        return *value;
+    if (it->metaType() == QMetaType::fromType<T>())
+        return it->template value<T>();
     throw SharedStoreError("the stored value has another type");
 }
 
@@ -28,17 +28,17 @@ std::optional<bool> MemorySharedStore::readBool(const QString &key)
 
 void MemorySharedStore::writeText(const QString &key, const QString &value)
 {
-    write(key, value);
+    write(key, QVariant(value));
 }
 
 void MemorySharedStore::writeInt(const QString &key, int value)
 {
-    write(key, value);
+    write(key, QVariant(value));
 }
 
 void MemorySharedStore::writeBool(const QString &key, bool value)
 {
-    write(key, value);
+    write(key, QVariant(value));
 }
 
 void MemorySharedStore::setFailing(bool failing)
@@ -51,10 +51,10 @@ int MemorySharedStore::writeCount() const
     return m_writeCount;
 }
 
-void MemorySharedStore::write(const QString &key, Value value)
+void MemorySharedStore::write(const QString &key, const QVariant &value)
 {
     checkAvailable();
-    m_entries.insert(key, std::move(value));
+    m_entries.insert(key, value);
     ++m_writeCount;
 }
 

@@ -3,8 +3,7 @@
 #include "platform/shared_store.h"
 
 #include <QHash>
-
-#include <variant>
+#include <QVariant>
 
 // An in-memory shared store for tests. Entries keep the type they were written with, so a
 // read of another type fails as a strict store does. setFailing makes every operation throw.
@@ -24,13 +23,11 @@ public:
     int writeCount() const;
 
 private:
-    using Value = std::variant<QString, int, bool>;
-
     template<typename T> std::optional<T> read(const QString &key);
-    void write(const QString &key, Value value);
+    void write(const QString &key, const QVariant &value);
     void checkAvailable() const;
 
-    QHash<QString, Value> m_entries;
+    QHash<QString, QVariant> m_entries;
     bool m_failing = false;
     int m_writeCount = 0;
 };
