@@ -28,7 +28,7 @@ ConnectionWatch::ConnectionWatch(
     m_now(nowMs)
 {
     // Connected before the server's own handler, so every chunk is seen here first.
-    connect(socket, &QTcpSocket::readyRead, this, &ConnectionWatch::onReadyRead);
+    m_reading = connect(socket, &QTcpSocket::readyRead, this, &ConnectionWatch::onReadyRead);
     connect(socket, &QTcpSocket::bytesWritten, this, [this] { m_lastActivity = monotonicMs(); });
 }
 
@@ -50,8 +50,21 @@ bool ConnectionWatch::isIdle() const
     return m_phase == Phase::Head && m_awaitingAnswers == 0 && m_socket->bytesToWrite() == 0;
 }
 
+bool ConnectionWatch::isClosing() const
+{
+    return m_phase == Phase::Closing || m_socket->state() == QAbstractSocket::UnconnectedState;
+}
+
 void ConnectionWatch::checkDeadline(qint64 nowMs)
 {
+    // The server gave up on a request it could not parse and forgot the socket: nobody else will
+    // close or delete it.
+    if (m_phase != Phase::Closing && !m_reading) {
+        m_phase = Phase::Closing;
+        m_socket->abort();
+        m_socket->deleteLater();
+        return;
+    }
     qint64 deadline = 0;
     if (m_phase == Phase::Closing)
         deadline = m_phaseStarted + closingGraceMs;

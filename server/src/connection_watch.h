@@ -45,7 +45,8 @@ public:
     void checkDeadline(qint64 nowMs);
     // Whether closing it now loses nobody's work: no body is arriving and no answer is awaited.
     bool isIdle() const;
-    bool isClosing() const { return m_phase == Phase::Closing; }
+    // Closed or on its way out: no longer counted against the cap.
+    bool isClosing() const;
     qint64 lastActivity() const { return m_lastActivity; }
     void close();
 
@@ -58,6 +59,8 @@ private:
     void refuse(const EarlyRefusal &refusal);
 
     QTcpSocket *m_socket;
+    // Broken when the server drops the connection (after a request it cannot parse).
+    QMetaObject::Connection m_reading;
     const ConnectionLimits &m_limits;
     RequestScreen m_screen;
     Phase m_phase = Phase::Head;

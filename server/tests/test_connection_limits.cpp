@@ -154,6 +154,17 @@ private Q_SLOTS:
         QVERIFY(idle.closedWithin(3000));
     }
 
+    // A request the HTTP parser refuses after the watch let it through is not left hanging.
+    void closesWhatTheServerCannotParse()
+    {
+        RawClient client(m_service->port());
+        client.send("GET /api/health/ HTTP/1.1x\r\nHost: 127.0.0.1\r\n\r\n");
+        QVERIFY(client.closedWithin(3000));
+        RawClient next(m_service->port());
+        next.send("GET /api/health/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QCOMPARE(next.status(), 200);
+    }
+
     // At the cap, a newcomer closes the connection idle the longest and is answered.
     void makesRoomAtTheCap()
     {
