@@ -20,6 +20,8 @@ qint64 monotonicMs()
 ConnectionGate::ConnectionGate(ConnectionLimits limits, RequestScreen screen, QObject *parent) :
     QTcpServer(parent), m_limits(limits), m_screen(std::move(screen))
 {
+    // Room for bursts of connections in the kernel's queue; the cap is kept here, not there.
+    setListenBacklogSize(1024);
     m_sweeper.setInterval(1000);
     connect(&m_sweeper, &QTimer::timeout, this, &ConnectionGate::sweep);
     m_sweeper.start();
@@ -50,9 +52,16 @@ void ConnectionGate::incomingConnection(qintptr descriptor)
 
 bool ConnectionGate::makeRoom()
 {
+    // Connections that never had an answer (idle or slowly sending sockets) go before kept-alive
+    // ones that did; within each, the one idle the longest.
+    auto before = [](const ConnectionWatch *a, const ConnectionWatch *b) {
+        if (a->hasBeenServed() != b->hasBeenServed())
+            return !a->hasBeenServed();
+        return a->lastActivity() < b->lastActivity();
+    };
     ConnectionWatch *oldest = nullptr;
     for (const QPointer<ConnectionWatch> &watch : std::as_const(m_watches)) {
-        if (watch && watch->isIdle() && (!oldest || watch->lastActivity() < oldest->lastActivity()))
+        if (watch && !watch->isClosing() && watch->isIdle() && (!oldest || before(watch, oldest)))
             oldest = watch;
     }
     if (!oldest)

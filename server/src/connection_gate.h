@@ -12,8 +12,8 @@ namespace kelvory::server {
 
 // The listening socket the HTTP server is bound to. Every accepted connection gets a ConnectionWatch
 // before the server sees it; once a second the gate closes connections past their deadline, and at
-// the connection cap it closes the one idle the longest to make room (or turns the newcomer away
-// when every connection is busy).
+// the connection cap it closes an idle one to make room, those never answered first, each group
+// oldest first (or turns the newcomer away when every connection is busy).
 class ConnectionGate : public QTcpServer
 {
     Q_OBJECT

@@ -48,6 +48,8 @@ public:
     // Closed or on its way out: no longer counted against the cap.
     bool isClosing() const;
     qint64 lastActivity() const { return m_lastActivity; }
+    // Whether the connection has had an answer; one that never has is closed first at the cap.
+    bool hasBeenServed() const { return m_servedAny; }
     void close();
 
 private:

@@ -165,9 +165,13 @@ private Q_SLOTS:
         QCOMPARE(next.status(), 200);
     }
 
-    // At the cap, a newcomer closes the connection idle the longest and is answered.
+    // At the cap, a newcomer closes the connection idle the longest that never had an answer, and is
+    // answered; an older kept-alive connection that was served stays.
     void makesRoomAtTheCap()
     {
+        RawClient kept(m_service->port());
+        kept.send("GET /api/health/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QCOMPARE(kept.status(), 200);
         std::vector<std::unique_ptr<RawClient>> hostile;
         for (int i = 0; i < 12; ++i)
             hostile.push_back(std::make_unique<RawClient>(m_service->port()));
@@ -175,6 +179,7 @@ private Q_SLOTS:
         client.send("GET /api/health/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         QCOMPARE(client.status(), 200);
         QVERIFY(hostile.front()->closedWithin(1000));
+        QVERIFY(kept.isOpen());
     }
 };
 
