@@ -89,6 +89,16 @@ public:
     QSignalSpy inserted, removed, moved, changed, reset, layout;
 };
 
+// Waits until the server has recorded `count` requests; false when they stop coming.
+bool awaitRequestCount(const RecordingServer &server, QSignalSpy &received, qsizetype count)
+{
+    while (server.requests().size() < count) {
+        if (!received.wait())
+            return false;
+    }
+    return true;
+}
+
 using Operation = std::function<QCoro::Task<>(TodoProvider &)>;
 
 } // namespace
@@ -430,13 +440,7 @@ void TestTodoProvider::invitationsFailureDoesNotFailLoad()
 void TestTodoProvider::overlappingLoadsLastToFinishDecides()
 {
     QSignalSpy received(m_server.get(), &RecordingServer::requestReceived);
-    const auto awaitRequests = [&](qsizetype count) {
-        while (m_server->requests().size() < count) {
-            if (!received.wait())
-                return false;
-        }
-        return true;
-    };
+    const auto awaitRequests = [&](qsizetype count) { return awaitRequestCount(*m_server, received, count); };
     m_server->hold();
     serveLists(listJson({ todoJson(1, "From the first load") }));
     QCoro::Task<> first = m_provider->load();
@@ -461,13 +465,7 @@ void TestTodoProvider::overlappingLoadsLastToFinishDecides()
 void TestTodoProvider::olderFailureLeavesNoErrorOverNewerList()
 {
     QSignalSpy received(m_server.get(), &RecordingServer::requestReceived);
-    const auto awaitRequests = [&](qsizetype count) {
-        while (m_server->requests().size() < count) {
-            if (!received.wait())
-                return false;
-        }
-        return true;
-    };
+    const auto awaitRequests = [&](qsizetype count) { return awaitRequestCount(*m_server, received, count); };
     m_server->hold();
     m_server->on("GET", "/api/todos/", Response(500, R"({"detail":"Busy."})"));
     serveLists(listJson({ todoJson(2, "From the newer load") }));

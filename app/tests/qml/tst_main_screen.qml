@@ -202,6 +202,29 @@ Item {
             compare(Fixture.storedText("collapsed_groups"), "")
         }
 
+        function test_keyboardAlone() {
+            Fixture.serveLists(root.threeTasks, "[]", "[]")
+            Fixture.answer("PATCH", "/api/todos/1/", 200, '{"id":1,"title":"Buy milk","completed":true}')
+            const screen = makeScreen(1100)
+            loaded(screen, 3)
+            const list = findChild(screen, "taskList")
+            tryVerify(() => list.currentItem && list.currentItem.activeFocus)
+
+            keyClick(Qt.Key_Space)
+            tryVerify(() => sent("PATCH /api/todos/1/") === 1)
+            keyClick(Qt.Key_Down)
+            compare(list.currentIndex, 1)
+            verify(list.currentItem.activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(screen.selectedId, 2)
+
+            const loads = sent("GET /api/todos/")
+            keyClick(Qt.Key_R, Qt.ControlModifier)
+            tryVerify(() => sent("GET /api/todos/") === loads + 1)
+            keyClick(Qt.Key_F5)
+            tryVerify(() => sent("GET /api/todos/") === loads + 2)
+        }
+
         function test_widthSwitch_data() {
             return [{ tag: "899", width: 899, body: "narrowBody" }, { tag: "900", width: 900, body: "wideBody" }]
         }
