@@ -1,16 +1,27 @@
 // Process start to first frame: the application's own start-up path (the function main() calls)
-// up to the first frame of the sign-in screen, against a bare Qt Quick window and against a
-// window with a few Material controls (the floor of the stack), all spawned as fresh processes
-// on the same platform plugin.
+// up to the first frame of the sign-in screen, and for a returning person (a stored session,
+// the demo service on loopback) up to the first frame that shows their task list; against a
+// bare Qt Quick window and against a window with a few Material controls (the floor of the
+// stack), all spawned as fresh processes on the same platform plugin.
 
+#include "await_task.h"
+#include "config.h"
 #include "kelvory_app.h"
+#include "platform/keychain_secure_store.h"
 #include "providers/auth_provider.h"
+#include "providers/todo_provider.h"
+#include "services/api_client.h"
+#include "services/auth_service.h"
 #include "startup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
 #include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -21,6 +32,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(KelvoryPlugin)
 
@@ -33,21 +45,81 @@ void reportAndQuit()
     QCoreApplication::exit(0);
 }
 
-// Child: the real start-up, until the sign-in screen has been drawn once.
-int runApplication(int argc, char **argv)
+// Child: the real start-up, until a frame has been drawn in which `shown` holds.
+int runApplicationUntil(int argc, char **argv, const std::function<bool(KelvoryApp *)> &shown)
 {
     prepareApplication();
     QGuiApplication application(argc, argv);
     const auto runtime = startKelvory();
     if (!runtime)
         return 1;
-    AuthProvider *auth = KelvoryApp::create(nullptr, nullptr)->auth();
-    QObject::connect(runtime->window(), &QQuickWindow::frameSwapped, runtime->window(), [auth] {
-        if (auth->status() == AuthStatus::Unauthenticated)
+    KelvoryApp *app = KelvoryApp::create(nullptr, nullptr);
+    QObject::connect(runtime->window(), &QQuickWindow::frameSwapped, runtime->window(), [app, shown] {
+        if (shown(app))
             reportAndQuit();
     });
     return QGuiApplication::exec();
 }
+
+// The sign-in screen is on show.
+bool signInShown(KelvoryApp *app)
+{
+    return app->auth()->status() == AuthStatus::Unauthenticated;
+}
+
+// A returning person's tasks are on show.
+bool tasksShown(KelvoryApp *app)
+{
+    return app->todos()->loadedCount() > 0;
+}
+
+
+// The demo service on the address the application is built for, with a session stored for the
+// demo account, for as long as it lives.
+class DemoService
+{
+public:
+    DemoService()
+    {
+        const QString db = m_dir.filePath(QStringLiteral("demo.sqlite"));
+        const QString binary = QStringLiteral(KELVORY_SERVER_BINARY);
+        const QUrl base(QString::fromUtf8(AppConfig::apiBase));
+        if (QProcess::execute(binary, { QStringLiteral("seed-demo"), QStringLiteral("--db"), db }) != 0)
+            return;
+        m_service.start(binary,
+            { QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("%1:%2").arg(base.host()).arg(base.port()),
+                QStringLiteral("--db"), db });
+        for (int attempt = 0; attempt < 100 && !m_ready; ++attempt) {
+            QTcpSocket probe;
+            probe.connectToHost(base.host(), quint16(base.port()));
+            m_ready = probe.waitForConnected(100);
+            if (!m_ready)
+                QThread::msleep(50);
+        }
+        if (!m_ready)
+            return;
+        QNetworkAccessManager network;
+        KeychainSecureStore store;
+        ApiClient api(&network, &store, base.toString(QUrl::StripTrailingSlash));
+        AuthService auth(&api);
+        try {
+            awaitTask(auth.login(QStringLiteral("demo"), QStringLiteral("kelvory-demo")));
+        } catch (const std::exception &) {
+            m_ready = false;
+        }
+    }
+    ~DemoService()
+    {
+        m_service.terminate();
+        m_service.waitForFinished(5000);
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_service;
+    bool m_ready = false;
+};
 
 // Child: the smallest Qt Quick window, for comparison.
 int runBareWindow(int argc, char **argv)
@@ -94,6 +166,7 @@ void spawnUntilFirstFrame(benchmark::State &state, const char *mode)
 {
     for (auto _ : state) {
         QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
         timer.start();
         child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(mode) });
@@ -121,16 +194,29 @@ void BM_KelvorySignInScreen(benchmark::State &state)
     spawnUntilFirstFrame(state, "--application");
 }
 
+void BM_KelvoryReturningTaskList(benchmark::State &state)
+{
+    const DemoService service;
+    if (!service.ready()) {
+        state.SkipWithError("the demo service did not start, or its address is taken");
+        return;
+    }
+    spawnUntilFirstFrame(state, "--returning");
+}
+
 BENCHMARK(BM_BareQuickWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MaterialControlsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_KelvorySignInScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_KelvoryReturningTaskList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--application") == 0)
-        return runApplication(argc, argv);
+        return runApplicationUntil(argc, argv, signInShown);
+    if (argc > 1 && std::strcmp(argv[1], "--returning") == 0)
+        return runApplicationUntil(argc, argv, tasksShown);
     if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0)
         return runBareWindow(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--material-window") == 0)

@@ -33,6 +33,9 @@ ListView {
     flickDeceleration: 3000
     maximumFlickVelocity: 4000
     reuseItems: true
+    // Tiles a screen or so beyond the view are made ahead, in the idle time between frames, so
+    // scrolling does not wait for them.
+    cacheBuffer: Math.max(height, 600)
     Accessible.role: Accessible.List
     Accessible.name: "Tasks"
     ScrollBar.vertical: ScrollBar {}
