@@ -41,7 +41,7 @@ void ConnectionGate::incomingConnection(qintptr descriptor)
         return;
     }
     m_watches.removeAll(nullptr);
-    if (openConnections() >= m_limits.maxConnections && !makeRoom()) {
+    if (openConnections() >= m_limits.maxConnections && !makeRoom(monotonicMs())) {
         socket->abort();
         socket->deleteLater();
         return;
@@ -50,7 +50,7 @@ void ConnectionGate::incomingConnection(qintptr descriptor)
     addPendingConnection(socket);
 }
 
-bool ConnectionGate::makeRoom()
+bool ConnectionGate::makeRoom(qint64 nowMs)
 {
     // Connections that never had an answer (idle or slowly sending sockets) go before kept-alive
     // ones that did; within each, the one idle the longest.
@@ -61,7 +61,13 @@ bool ConnectionGate::makeRoom()
     };
     ConnectionWatch *oldest = nullptr;
     for (const QPointer<ConnectionWatch> &watch : std::as_const(m_watches)) {
-        if (watch && !watch->isClosing() && watch->isIdle() && (!oldest || before(watch, oldest)))
+        if (!watch || watch->isClosing() || !watch->isIdle())
+            continue;
+        // A newcomer gets its first request read, and a kept-alive connection its next, before either
+        // can be pushed out.
+        const qint64 since = watch->hasBeenServed() ? watch->lastActivity() : watch->openedAt();
+        const bool inGrace = nowMs - since < m_limits.evictionGrace.count();
+        if (!inGrace && (!oldest || before(watch, oldest)))
             oldest = watch;
     }
     if (!oldest)

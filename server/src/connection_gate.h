@@ -13,7 +13,8 @@ namespace kelvory::server {
 // The listening socket the HTTP server is bound to. Every accepted connection gets a ConnectionWatch
 // before the server sees it; once a second the gate closes connections past their deadline, and at
 // the connection cap it closes an idle one to make room, those never answered first, each group
-// oldest first (or turns the newcomer away when every connection is busy).
+// oldest first, none within its grace (see ConnectionLimits); it turns the newcomer away when none
+// qualifies.
 class ConnectionGate : public QTcpServer
 {
     Q_OBJECT
@@ -28,7 +29,7 @@ protected:
 
 private:
     void sweep();
-    bool makeRoom();
+    bool makeRoom(qint64 nowMs);
 
     ConnectionLimits m_limits;
     RequestScreen m_screen;

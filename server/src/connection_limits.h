@@ -20,6 +20,10 @@ struct ConnectionLimits
     std::chrono::milliseconds answerTimeout { 120'000 };
     // Open connections; at the cap the connection idle the longest is closed to make room.
     int maxConnections = 1000;
+    // A connection is only closed to make room once it is this old (when it never had an answer) or
+    // has been idle this long (when it had), so a flood of new sockets cannot push a client out
+    // before its request is read.
+    std::chrono::milliseconds evictionGrace { 1000 };
 };
 
 } // namespace kelvory::server

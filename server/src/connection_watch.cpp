@@ -23,6 +23,7 @@ ConnectionWatch::ConnectionWatch(
     m_socket(socket),
     m_limits(limits),
     m_screen(std::move(screen)),
+    m_openedAt(nowMs),
     m_phaseStarted(nowMs),
     m_lastActivity(nowMs),
     m_now(nowMs)

@@ -50,6 +50,7 @@ public:
     qint64 lastActivity() const { return m_lastActivity; }
     // Whether the connection has had an answer; one that never has is closed first at the cap.
     bool hasBeenServed() const { return m_servedAny; }
+    qint64 openedAt() const { return m_openedAt; }
     void close();
 
 private:
@@ -70,6 +71,7 @@ private:
     qint64 m_bodyLeft = 0;
     int m_awaitingAnswers = 0;
     bool m_servedAny = false;
+    qint64 m_openedAt = 0;
     qint64 m_phaseStarted = 0;
     qint64 m_lastActivity = 0;
     qint64 m_now = 0;

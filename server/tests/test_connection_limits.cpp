@@ -83,6 +83,7 @@ private Q_SLOTS:
         options.connections.headTimeout = std::chrono::milliseconds(600);
         options.connections.idleTimeout = std::chrono::milliseconds(1200);
         options.connections.maxConnections = 8;
+        options.connections.evictionGrace = std::chrono::milliseconds(200);
         m_service = std::make_unique<ServiceFixture>(options);
         m_service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
         m_auth = "Authorization: Bearer " + m_service->signIn(QStringLiteral("ann")).toLatin1() + "\r\n";
@@ -165,8 +166,8 @@ private Q_SLOTS:
         QCOMPARE(next.status(), 200);
     }
 
-    // At the cap, a newcomer closes the connection idle the longest that never had an answer, and is
-    // answered; an older kept-alive connection that was served stays.
+    // At the cap, a newcomer closes the connection idle the longest that never had an answer (once
+    // past its grace), and is answered; an older kept-alive connection that was served stays.
     void makesRoomAtTheCap()
     {
         RawClient kept(m_service->port());
@@ -175,6 +176,7 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<RawClient>> hostile;
         for (int i = 0; i < 12; ++i)
             hostile.push_back(std::make_unique<RawClient>(m_service->port()));
+        QTest::qWait(300);
         RawClient client(m_service->port());
         client.send("GET /api/health/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         QCOMPARE(client.status(), 200);
