@@ -4,6 +4,7 @@
 #include "providers/todo_provider.h"
 
 #include <QJsonDocument>
+#include <QTest>
 
 QmlFixture::QmlFixture() :
     m_api(&m_network, &m_secureStore, m_server.base()), m_settings(&m_sharedStore),
@@ -28,6 +29,12 @@ QVariantMap QmlFixture::lastBody() const
     if (requests.isEmpty())
         return {};
     return QJsonDocument::fromJson(requests.last().body).toVariant().toMap();
+}
+
+void QmlFixture::settle()
+{
+    m_server.release();
+    QTest::qWait(300);
 }
 
 void QmlFixture::reset()

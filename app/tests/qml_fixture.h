@@ -35,6 +35,8 @@ public:
     // The JSON body of the last request, parsed.
     Q_INVOKABLE QVariantMap lastBody() const;
 
+    // Answers what is held and lets the calls on their way end.
+    void settle();
     // Forgets routes, requests and what the task state loaded, and resets its filter.
     Q_INVOKABLE void reset();
     // Answers method and path with this status and JSON body from now on.

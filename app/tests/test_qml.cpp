@@ -18,7 +18,11 @@ public Q_SLOTS:
         qmlRegisterSingletonInstance("KelvoryTest", 1, 0, "Fixture", m_fixture.get());
         engine->addImportPath(QStringLiteral("qrc:/"));
     }
-    void cleanupTestCase() { m_fixture.reset(); }
+    void cleanupTestCase()
+    {
+        m_fixture->settle();
+        m_fixture.reset();
+    }
 
 private:
     std::unique_ptr<QmlFixture> m_fixture;

@@ -10,11 +10,12 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using Response = RecordingServer::Response;
 
-// The main screen's polling and view choice, against a recording server. The poll interval is
-// shortened; the rules are the same at any interval.
+// The main screen's polling and view choice, against a recording server. The test sends the
+// timer's ticks itself, so the counts do not hang on how busy the machine is.
 class TestTodoListScreenState : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ private Q_SLOTS:
 private:
     // How many requests went to paths starting with prefix.
     int sent(const QString &prefix) const;
+    // One tick of the polling timer.
+    void tick();
 
     std::unique_ptr<RecordingServer> m_server;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -59,12 +62,15 @@ void TestTodoListScreenState::init()
     m_state = std::make_unique<TodoListScreenState>();
     m_state->setTodos(m_todos.get());
     m_state->setSettings(m_settings.get());
-    m_state->setPollInterval(60);
+    m_state->setPollInterval(3600 * 1000);
 }
 
 void TestTodoListScreenState::cleanup()
 {
+    // Polling stops with the state; the loads on their way are let finish first.
     m_state.reset();
+    QTRY_VERIFY(!m_todos->loading());
+    QTest::qWait(100);
     m_settings.reset();
     m_todos.reset();
     m_api.reset();
@@ -73,6 +79,11 @@ void TestTodoListScreenState::cleanup()
     m_secureStore.reset();
     m_network.reset();
     m_server.reset();
+}
+
+void TestTodoListScreenState::tick()
+{
+    QMetaObject::invokeMethod(m_state->findChild<QTimer *>(), "timeout");
 }
 
 int TestTodoListScreenState::sent(const QString &prefix) const
@@ -91,22 +102,29 @@ void TestTodoListScreenState::pollsAndLoadsEventsEveryFourthTick()
     QVERIFY(m_state->polling());
 
     // Three ticks load tasks only; the fourth loads events as well.
-    QTRY_COMPARE(sent("/api/todos/"), 4);
+    for (int ticks = 1; ticks <= 3; ++ticks) {
+        tick();
+        QTRY_COMPARE(sent("/api/todos/"), 1 + ticks);
+    }
+    QTest::qWait(50);
     QCOMPARE(sent("/api/calendar-events/"), 1);
+    tick();
     QTRY_COMPARE(sent("/api/todos/"), 5);
     QTRY_COMPARE(sent("/api/calendar-events/"), 2);
 }
 
 void TestTodoListScreenState::backgroundPausesAndReturnReloadsAtOnce()
 {
+    m_state->setPollInterval(50);
     m_state->start();
-    QTRY_COMPARE(sent("/api/todos/"), 2);
+    QTRY_VERIFY(sent("/api/todos/") >= 2);
     m_state->setForeground(false);
     QVERIFY(!m_state->polling());
     QTest::qWait(100);
     const int whileAway = int(m_server->requests().size());
     QTest::qWait(300);
     QCOMPARE(int(m_server->requests().size()), whileAway);
+    m_state->setPollInterval(3600 * 1000);
 
     // Back: one load and one events load at once, and the counter starts afresh.
     const int tasksBefore = sent("/api/todos/");
@@ -115,7 +133,10 @@ void TestTodoListScreenState::backgroundPausesAndReturnReloadsAtOnce()
     QVERIFY(m_state->polling());
     QTRY_COMPARE(sent("/api/todos/"), tasksBefore + 1);
     QTRY_COMPARE(sent("/api/calendar-events/"), eventsBefore + 1);
+    for (int ticks = 1; ticks <= 3; ++ticks)
+        tick();
     QTRY_COMPARE(sent("/api/todos/"), tasksBefore + 4);
+    QTest::qWait(50);
     QCOMPARE(sent("/api/calendar-events/"), eventsBefore + 1);
 }
 

@@ -13,9 +13,10 @@ constexpr qint64 eventsAheadSeconds = 45 * 24 * 3600;
 
 } // namespace
 
-TodoListScreenState::TodoListScreenState(QObject *parent) : QObject(parent), m_now(QDateTime::currentDateTime())
+TodoListScreenState::TodoListScreenState(QObject *parent) :
+    QObject(parent), m_timer(new QTimer(this)), m_now(QDateTime::currentDateTime())
 {
-    connect(&m_timer, &QTimer::timeout, this, &TodoListScreenState::tick);
+    connect(m_timer, &QTimer::timeout, this, &TodoListScreenState::tick);
 }
 
 void TodoListScreenState::setScreen(QQuickItem *screen)
@@ -135,15 +136,15 @@ void TodoListScreenState::tick()
 void TodoListScreenState::startPolling()
 {
     m_ticks = 0;
-    m_timer.start(m_pollInterval);
+    m_timer->start(m_pollInterval);
     Q_EMIT pollingChanged();
 }
 
 void TodoListScreenState::stopPolling()
 {
-    if (!m_timer.isActive())
+    if (!m_timer->isActive())
         return;
-    m_timer.stop();
+    m_timer->stop();
     Q_EMIT pollingChanged();
 }
 

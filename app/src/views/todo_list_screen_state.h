@@ -57,7 +57,7 @@ public:
     void setForeground(bool foreground);
     int pollInterval() const { return m_pollInterval; }
     void setPollInterval(int milliseconds);
-    bool polling() const { return m_timer.isActive(); }
+    bool polling() const { return m_timer->isActive(); }
     // The moment the screen draws against, renewed at every tick.
     QDateTime now() const { return m_now; }
     // The view picked on the view bar during this visit, or the settings' default view.
@@ -102,7 +102,8 @@ private:
     bool m_foreground = true;
     bool m_started = false;
     int m_pollInterval = defaultPollInterval;
-    QTimer m_timer;
+    // A child, so that tests can find it and drive the ticks.
+    QTimer *m_timer;
     int m_ticks = 0;
     QDateTime m_now;
     std::optional<ViewChoice::Value> m_viewOverride;
