@@ -37,7 +37,7 @@ const char *const usage = "Usage: kelvory-server <command> [options]\n"
                           "\n"
                           "Commands:\n"
                           "  serve [--listen ADDR:PORT] [--db PATH] [--no-signup] [--attachment-limit MB]\n"
-                          "        [--time-zone ZONE] [--public-url URL]\n"
+                          "        [--time-zone ZONE] [--public-url URL] [--max-connections-per-address N]\n"
                           "                    run the service (default 127.0.0.1:8080)\n"
                           "  adduser --email E --username U [--name N] [--db PATH]\n"
                           "                    create an account; the password is read from standard input\n"
@@ -156,7 +156,12 @@ int serve(const QStringList &arguments)
         QStringLiteral("Address people reach the service at, which starts the addresses it hands out "
                        "(default: http:// and the listen address)."),
         QStringLiteral("url"));
-    parser.addOptions({ listenOption, noSignupOption, attachmentLimitOption, timeZoneOption, publicUrlOption });
+    const QCommandLineOption perAddressOption(QStringLiteral("max-connections-per-address"),
+        QStringLiteral("Open connections one address may hold, 0 for no limit (default 100); raise it behind a "
+                       "proxy on this machine, whose connections all come from one address."),
+        QStringLiteral("n"), QStringLiteral("100"));
+    parser.addOptions(
+        { listenOption, noSignupOption, attachmentLimitOption, timeZoneOption, publicUrlOption, perAddressOption });
     int status = 0;
     if (!parseOptions(parser, arguments, status))
         return status;
@@ -177,6 +182,13 @@ int serve(const QStringList &arguments)
         return usageError;
     }
     options.attachmentLimit = megabytes * 1024 * 1024;
+    const int perAddress = parser.value(perAddressOption).toInt(&isNumber);
+    if (!isNumber || perAddress < 0) {
+        printError(QStringLiteral("--max-connections-per-address expects a number from 0 up, not \"%1\"")
+                       .arg(parser.value(perAddressOption)));
+        return usageError;
+    }
+    options.connections.maxConnectionsPerAddress = perAddress;
     if (parser.isSet(timeZoneOption)) {
         options.timeZone = QTimeZone(parser.value(timeZoneOption).toUtf8());
         if (!options.timeZone.isValid()) {

@@ -33,6 +33,14 @@ int ConnectionGate::openConnections() const
         [](const QPointer<ConnectionWatch> &watch) { return watch && !watch->isClosing(); }));
 }
 
+int ConnectionGate::openConnectionsFrom(const QByteArray &peerKey) const
+{
+    return static_cast<int>(
+        std::count_if(m_watches.cbegin(), m_watches.cend(), [&peerKey](const QPointer<ConnectionWatch> &watch) {
+            return watch && !watch->isClosing() && watch->peerKey() == peerKey;
+        }));
+}
+
 void ConnectionGate::incomingConnection(qintptr descriptor)
 {
     auto *socket = new QTcpSocket(this);
@@ -41,16 +49,22 @@ void ConnectionGate::incomingConnection(qintptr descriptor)
         return;
     }
     m_watches.removeAll(nullptr);
-    if (openConnections() >= m_limits.maxConnections && !makeRoom(monotonicMs())) {
+    const qint64 now = monotonicMs();
+    QByteArray peerKey = peerKeyOf(socket->peerAddress());
+    const bool admitted
+        = (m_limits.maxConnectionsPerAddress <= 0 || openConnectionsFrom(peerKey) < m_limits.maxConnectionsPerAddress
+              || makeRoom(now, peerKey))
+        && (openConnections() < m_limits.maxConnections || makeRoom(now));
+    if (!admitted) {
         socket->abort();
         socket->deleteLater();
         return;
     }
-    m_watches.append(new ConnectionWatch(socket, m_limits, m_screen, monotonicMs()));
+    m_watches.append(new ConnectionWatch(socket, std::move(peerKey), m_limits, m_screen, now));
     addPendingConnection(socket);
 }
 
-bool ConnectionGate::makeRoom(qint64 nowMs)
+bool ConnectionGate::makeRoom(qint64 nowMs, const QByteArray &peerKey)
 {
     // Connections that never had an answer (idle or slowly sending sockets) go before kept-alive
     // ones that did; within each, the one idle the longest.
@@ -61,7 +75,7 @@ bool ConnectionGate::makeRoom(qint64 nowMs)
     };
     ConnectionWatch *oldest = nullptr;
     for (const QPointer<ConnectionWatch> &watch : std::as_const(m_watches)) {
-        if (!watch || watch->isClosing() || !watch->isIdle())
+        if (!watch || watch->isClosing() || !watch->isIdle() || (!peerKey.isEmpty() && watch->peerKey() != peerKey))
             continue;
         // A newcomer gets its first request read, and a kept-alive connection its next, before either
         // can be pushed out.
@@ -86,6 +100,16 @@ void ConnectionGate::sweep()
         if (watch)
             watch->checkDeadline(now);
     }
+}
+
+QByteArray peerKeyOf(const QHostAddress &address)
+{
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    if (isIpv4)
+        return QByteArray::number(ipv4);
+    const Q_IPV6ADDR ipv6 = address.toIPv6Address();
+    return QByteArray(reinterpret_cast<const char *>(ipv6.c), 8).toHex();
 }
 
 long long raiseOpenFileLimit()

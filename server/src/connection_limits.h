@@ -20,6 +20,10 @@ struct ConnectionLimits
     std::chrono::milliseconds answerTimeout { 120'000 };
     // Open connections; at the cap the connection idle the longest is closed to make room.
     int maxConnections = 1000;
+    // Open connections from one address (IPv6: one /64 network); a newcomer past it only takes the
+    // place of one of that address's own idle connections, so one address cannot fill the cap.
+    // 0 turns the limit off (a proxy on the same machine, say).
+    int maxConnectionsPerAddress = 100;
     // A connection is only closed to make room once it is this old (when it never had an answer) or
     // has been idle this long (when it had), so a flood of new sockets cannot push a client out
     // before its request is read.

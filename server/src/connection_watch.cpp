@@ -18,9 +18,10 @@ qint64 monotonicMs()
 } // namespace
 
 ConnectionWatch::ConnectionWatch(
-    QTcpSocket *socket, const ConnectionLimits &limits, RequestScreen screen, qint64 nowMs) :
+    QTcpSocket *socket, QByteArray peerKey, const ConnectionLimits &limits, RequestScreen screen, qint64 nowMs) :
     QObject(socket),
     m_socket(socket),
+    m_peerKey(std::move(peerKey)),
     m_limits(limits),
     m_screen(std::move(screen)),
     m_openedAt(nowMs),

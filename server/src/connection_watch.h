@@ -33,7 +33,8 @@ class ConnectionWatch : public QObject
     Q_OBJECT
 
 public:
-    ConnectionWatch(QTcpSocket *socket, const ConnectionLimits &limits, RequestScreen screen, qint64 nowMs);
+    ConnectionWatch(
+        QTcpSocket *socket, QByteArray peerKey, const ConnectionLimits &limits, RequestScreen screen, qint64 nowMs);
 
     // The watch of `socket`, if it has one.
     static ConnectionWatch *of(QTcpSocket *socket);
@@ -51,6 +52,8 @@ public:
     // Whether the connection has had an answer; one that never has is closed first at the cap.
     bool hasBeenServed() const { return m_servedAny; }
     qint64 openedAt() const { return m_openedAt; }
+    // The peer the per-address limit counts this connection under.
+    const QByteArray &peerKey() const { return m_peerKey; }
     void close();
 
 private:
@@ -62,6 +65,7 @@ private:
     void refuse(const EarlyRefusal &refusal);
 
     QTcpSocket *m_socket;
+    QByteArray m_peerKey;
     // Broken when the server drops the connection (after a request it cannot parse).
     QMetaObject::Connection m_reading;
     const ConnectionLimits &m_limits;

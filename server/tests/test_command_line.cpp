@@ -2,13 +2,20 @@
 
 #include "database.h"
 #include "passwords.h"
+#include "support/multipart_body.h"
 #include "support/server_process.h"
 #include "users.h"
 
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 class CommandLineTest : public QObject
 {
@@ -88,6 +95,86 @@ private Q_SLOTS:
             QFileDevice::Permissions());
     }
 
+    // Served behind a proxy on another scheme, host and port than it listens on, the service hands out
+    // attachment, public-link and invitation addresses on the public address; their paths work on
+    // the listener.
+    void handsOutAddressesOnThePublicUrl()
+    {
+        const QString db = m_dir.filePath(QStringLiteral("public.sqlite"));
+        QCOMPARE(runServer({ QStringLiteral("adduser"), QStringLiteral("--email"), QStringLiteral("ann@example.com"),
+                               QStringLiteral("--username"), QStringLiteral("ann"), QStringLiteral("--db"), db },
+                     "correct horse\n")
+                     .exitCode,
+            0);
+        const QString publicUrl = QStringLiteral("https://todo.example.org:8443");
+        QProcess serve;
+        serve.start(QStringLiteral(KELVORY_SERVER_BINARY),
+            { QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                QStringLiteral("--db"), db, QStringLiteral("--public-url"), publicUrl });
+        QByteArray printed;
+        const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)/"));
+        QRegularExpressionMatch match;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                printed += serve.readAllStandardOutput();
+                match = serving.match(QString::fromUtf8(printed));
+                return match.hasMatch() || serve.state() == QProcess::NotRunning;
+            },
+            20000));
+        QVERIFY2(match.hasMatch(), printed.constData());
+        const QString listener = QStringLiteral("http://127.0.0.1:") + match.captured(1);
+
+        QNetworkAccessManager network;
+        QString token;
+        auto send = [&](const QByteArray &method, const QString &path, const QByteArray &body,
+                        const QByteArray &contentType = "application/json") {
+            QNetworkRequest request(QUrl(listener + path));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+            if (!token.isEmpty())
+                request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+            QNetworkReply *reply = network.sendCustomRequest(request, method, body);
+            QSignalSpy finished(reply, &QNetworkReply::finished);
+            if (!reply->isFinished())
+                finished.wait(20000);
+            reply->deleteLater();
+            return std::make_pair(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll());
+        };
+        auto json = [](const QByteArray &bytes) { return nlohmann::json::parse(bytes.toStdString()); };
+        auto address
+            = [](const nlohmann::json &value) { return QUrl(QString::fromStdString(value.get<std::string>())); };
+
+        const auto signedIn = send("POST", QStringLiteral("/api/token/password/"),
+            R"({"login":"ann","password":"correct horse","app":"list","device":"test"})");
+        QCOMPARE(signedIn.first, 200);
+        token = QString::fromStdString(json(signedIn.second).at("token").get<std::string>());
+        const auto task = send("POST", QStringLiteral("/api/todos/"), R"({"title":"Photos"})");
+        QCOMPARE(task.first, 201);
+        const qint64 taskId = json(task.second).at("id").get<qint64>();
+        const auto attachment = send("POST", QStringLiteral("/api/todos/%1/attachments/").arg(taskId),
+            multipartBody("photo.txt", "bytes"), multipartContentType);
+        QCOMPARE(attachment.first, 201);
+        const auto link
+            = send("POST", QStringLiteral("/api/public-links/"), QStringLiteral(R"({"todo":%1})").arg(taskId).toUtf8());
+        QCOMPARE(link.first, 201);
+        const auto share = send("POST", QStringLiteral("/api/shares/"),
+            QStringLiteral(R"({"email":"new@example.com","access":"read","todo":%1})").arg(taskId).toUtf8());
+        QCOMPARE(share.first, 201);
+
+        const QList<QUrl> handedOut { address(json(attachment.second).at("url")), address(json(link.second).at("url")),
+            address(json(share.second).at("invite_url")) };
+        for (const QUrl &url : handedOut)
+            QCOMPARE(url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(), publicUrl);
+        auto onListener = [](const QUrl &url) { return url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority); };
+        const auto download = send("GET", onListener(handedOut.at(0)), {});
+        QCOMPARE(download.first, 200);
+        QCOMPARE(download.second, QByteArray("bytes"));
+        token.clear();
+        QCOMPARE(send("GET", onListener(handedOut.at(1)), {}).first, 200);
+
+        serve.terminate();
+        QVERIFY(QTest::qWaitFor([&] { return serve.state() == QProcess::NotRunning; }, 10000));
+    }
+
     void seedDemoPrintsLoginAndIsRepeatable()
     {
         const QStringList arguments { QStringLiteral("seed-demo"), QStringLiteral("--db"), dbPath() };
@@ -123,6 +210,8 @@ private Q_SLOTS:
             QStringLiteral("--public-url"), QStringLiteral("https://a.org/x") };
         QTest::newRow("public address not on the web")
             << QStringList { QStringLiteral("serve"), QStringLiteral("--public-url"), QStringLiteral("ftp://a.org") };
+        QTest::newRow("negative per-address limit") << QStringList { QStringLiteral("serve"),
+            QStringLiteral("--max-connections-per-address"), QStringLiteral("-1") };
     }
 
     void refusesUsageErrors()

@@ -5,6 +5,7 @@
 
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 using kelvory::server::ServerOptions;
 
@@ -17,7 +18,9 @@ public:
     explicit RawClient(quint16 port)
     {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
-        QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+        // A connection that does not come about is left unconnected; status() then gives 0.
+        if (!QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 5000))
+            m_socket.abort();
     }
 
     void send(const QByteArray &bytes)
@@ -42,13 +45,13 @@ public:
     // Waits for a status line and gives its code (0 when none came).
     int status(int ms = 5000)
     {
-        QTest::qWaitFor(
+        const bool ended = QTest::qWaitFor(
             [&] {
                 m_received += m_socket.readAll();
                 return m_received.contains("\r\n\r\n") || m_socket.state() == QAbstractSocket::UnconnectedState;
             },
             ms);
-        return m_received.split(' ').value(1).toInt();
+        return ended ? m_received.split(' ').value(1).toInt() : 0;
     }
 
     void forget() { m_received.clear(); }
@@ -182,6 +185,48 @@ private Q_SLOTS:
         QCOMPARE(client.status(), 200);
         QVERIFY(hostile.front()->closedWithin(1000));
         QVERIFY(kept.isOpen());
+    }
+
+    // 2,000 sockets from one address that reconnect whenever they are closed get no more than that
+    // address's share of the connections: another address is still answered, each time at once.
+    void keepsRoomForOtherAddresses()
+    {
+        ServiceFixture service; // 1,000 connections, 100 per address
+        const QHostAddress hostile(QStringLiteral("127.0.0.2"));
+        const quint16 port = service.port();
+        int attempts = 0;
+        const int attemptBudget = 6000;
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        auto dial = [&](QTcpSocket *socket) {
+            if (attempts >= attemptBudget)
+                return;
+            ++attempts;
+            socket->bind(hostile);
+            socket->connectToHost(QHostAddress::LocalHost, port);
+        };
+        for (int i = 0; i < 2000; ++i) {
+            sockets.push_back(std::make_unique<QTcpSocket>());
+            QTcpSocket *socket = sockets.back().get();
+            QObject::connect(socket, &QTcpSocket::stateChanged, socket, [&dial, socket](auto state) {
+                if (state == QAbstractSocket::UnconnectedState)
+                    QTimer::singleShot(0, socket, [&dial, socket] { dial(socket); });
+            });
+            dial(socket);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return attempts >= 3000; }, 30000));
+        for (int i = 0; i < 5; ++i) {
+            RawClient client(port);
+            client.send("GET /api/health/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QCOMPARE(client.status(2000), 200);
+        }
+        // Once the reconnecting stops and the service has caught up, the address holds its share.
+        attempts = attemptBudget;
+        const auto held = [&sockets] {
+            return std::count_if(sockets.cbegin(), sockets.cend(),
+                [](const auto &socket) { return socket->state() == QAbstractSocket::ConnectedState; });
+        };
+        QVERIFY(QTest::qWaitFor([&] { return held() <= 100; }, 5000));
+        QVERIFY(held() > 0);
     }
 };
 
