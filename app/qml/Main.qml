@@ -20,7 +20,8 @@ ApplicationWindow {
     Material.theme: PaletteContext.dark ? Material.Dark : Material.Light
     Material.accent: palette.accent
     Material.primary: palette.accent
-    Material.background: palette.background
+    // Dialogs, menus and pickers take the surface colour; pages paint their own background.
+    Material.background: palette.surface
     Material.foreground: palette.text
 
     AuthGate {

@@ -1,7 +1,9 @@
 // Renders one screen of the application to a PNG, with fixture data from a recording server:
 //   render_screens <screen> <light|dark> <width>x<height> <out.png>
-// where screen is signin, signin-error, signin-busy, or one of the main screen's states: main,
-// main-group, main-drawer, main-sheet, main-invitation, main-empty, main-error.
+// where screen is signin, signin-error, signin-busy, one of the main screen's states (main,
+// main-group, main-drawer, main-sheet, main-invitation, main-empty, main-error), or a task screen
+// over it (editor-new, editor-edit, editor-readonly, editor-error, detail, detail-readonly,
+// share-task, share-group).
 // scripts/render-screens runs it once per screen, theme and size under Xvfb. Task dates are
 // relative to the day it runs, as in the demo.
 
@@ -70,7 +72,7 @@ QString day(int offset)
 QByteArray fixtureTasks()
 {
     return QStringLiteral(R"([
-{"id":1,"title":"Send the quarterly report","priority":3,"priority_label":"High","due_date":"%1","due_time":"09:30:00","estimated_minutes":90,"category":2,"category_name":"Clients","category_color":"#0ea5e9","notes":"Figures from Dana"},
+{"id":1,"title":"Send the quarterly report","priority":3,"priority_label":"High","due_date":"%1","due_time":"09:30:00","estimated_minutes":90,"category":2,"category_name":"Clients","category_color":"#0ea5e9","notes":"Figures from Dana","reminders":[{"id":1,"remind_at":"%1T06:30:00Z"},{"id":2,"remind_at":"%1T07:30:00Z"}],"attachments":[{"id":1,"name":"q3-figures.xlsx","size_bytes":24576,"size_label":"24 KB","content_type":"application/vnd.ms-excel","url":"/files/1"},{"id":2,"name":"revenue-chart.png","size_bytes":122880,"size_label":"120 KB","content_type":"image/png","url":"/files/2"}]},
 {"id":2,"title":"Book the dentist","priority":2,"priority_label":"Medium","due_date":"%2","due_time":"16:00:00","category":3,"category_name":"Personal","category_color":"#a855f7"},
 {"id":3,"title":"Water the tomatoes","priority":1,"priority_label":"Low","due_date":"%2","category":7,"category_name":"Garden","category_color":"#10b981","access":"write","owner_name":"Sam Rivera","is_shared":true},
 {"id":4,"title":"Plan the team offsite","priority":2,"priority_label":"Medium","due_date":"%3","estimated_minutes":240,"category":1,"category_name":"Work","category_color":"#14b8a6","is_shared":true},
@@ -115,7 +117,32 @@ bool showMainState(QQuickWindow *window, TodoProvider *todos, const QString &scr
         const QVariant work = todos->categoryList().value(0);
         QMetaObject::invokeMethod(sheet, "openFor", Q_ARG(QVariant, work));
     }
-    settle(500);
+    QObject *list = window->findChild<QObject *>("todoListScreen");
+    const QVariant own = todos->todoById(1);
+    const QVariant viewOnly = todos->todoById(5);
+    if (screen == QLatin1String("editor-new")) {
+        QMetaObject::invokeMethod(list, "openEditor", Q_ARG(QVariant, QVariant()));
+    } else if (screen == QLatin1String("editor-edit") || screen == QLatin1String("editor-error")) {
+        QMetaObject::invokeMethod(list, "openEditor", Q_ARG(QVariant, own));
+    } else if (screen == QLatin1String("editor-readonly")) {
+        QMetaObject::invokeMethod(list, "openEditor", Q_ARG(QVariant, viewOnly));
+    } else if (screen == QLatin1String("detail") || screen == QLatin1String("detail-readonly")) {
+        QMetaObject::invokeMethod(list, "show", Q_ARG(QVariant, screen == QLatin1String("detail") ? own : viewOnly));
+    } else if (screen == QLatin1String("share-task")) {
+        QMetaObject::invokeMethod(list, "openShareTask", Q_ARG(QVariant, own));
+    } else if (screen == QLatin1String("share-group")) {
+        QMetaObject::invokeMethod(list, "openShare", Q_ARG(QVariant, todos->categoryList().value(0)));
+    }
+    if (screen == QLatin1String("editor-error")) {
+        settle(300);
+        QObject *editor = window->findChild<QObject *>("todoEditor");
+        auto *state = editor ? editor->property("editorState").value<QObject *>() : nullptr;
+        if (!state)
+            return false;
+        state->setProperty("estimate", QStringLiteral("8d"));
+        QMetaObject::invokeMethod(state, "save");
+    }
+    settle(700);
     return true;
 }
 
@@ -135,7 +162,7 @@ int main(int argc, char *argv[])
     prepareApplication();
     QGuiApplication application(argc, argv);
 
-    const bool main = screen.startsWith(QLatin1String("main"));
+    const bool main = !screen.startsWith(QLatin1String("signin"));
     // The demo's port when it is free, so the sign-in screen names the address the demo uses.
     RecordingServer server(nullptr, 8080);
     server.on("POST", "/api/token/password/",
@@ -157,6 +184,17 @@ int main(int argc, char *argv[])
     server.on("GET", "/api/categories/", RecordingServer::Response(200, empty ? QByteArray("[]") : fixtureGroups));
     server.on("GET", "/api/invitations/",
         RecordingServer::Response(200, screen == QLatin1String("main-invitation") ? fixtureInvitation : "[]"));
+    server.on("GET", "/api/shares/?todo=1",
+        RecordingServer::Response(200,
+            R"([{"id":1,"email":"sam@example.com","person":"Sam Rivera","access":"write","status":"accepted","last_seen_at":"2026-01-01T08:00:00Z"},)"
+            R"({"id":2,"email":"alex@example.com","access":"read","status":"waiting","invite_url":"http://127.0.0.1:8080/invite/2/abc/"},)"
+            R"({"id":3,"email":"bo@example.com","person":"Bo Lind","access":"read","status":"invited"}])"));
+    server.on("GET", "/api/public-links/?todo=1", RecordingServer::Response(200, "[]"));
+    server.on("GET", "/api/shares/?category=1", RecordingServer::Response(200, "[]"));
+    server.on("GET", "/api/public-links/?category=1",
+        RecordingServer::Response(200,
+            R"([{"id":4,"url":"http://127.0.0.1:8080/p/4/6f1c2d9e8a7b/","show_completed":true,"view_count":3,)"
+            R"("last_viewed_at":"2026-01-01T08:00:00Z"}])"));
     server.setDefault(RecordingServer::Response(200, R"({"events":[]})"));
 
     QNetworkAccessManager network;

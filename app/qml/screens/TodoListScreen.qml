@@ -31,20 +31,28 @@ Page {
             brief.show(TaskFacts.readOnlyNotice(todo))
     }
 
-    // TODO(#9): the task detail sheet opens here.
+    // The narrow layout's detail: a sheet 85 % of the window high.
     function openDetail(todo) {
+        const sheet = detailSheet.createObject(screen, { "todo": todo })
+        sheet.open()
     }
 
-    // TODO(#9): the task editor opens here, for a new task.
-    function openEditor() {
+    // The editor for a task, or for a new task without one.
+    function openEditor(todo) {
+        const editor = editorSheet.createObject(screen, { "todo": todo === undefined ? null : todo })
+        editor.open()
     }
 
     // TODO(#11): the settings screen opens here.
     function openSettings() {
     }
 
-    // TODO(#9): the share screen opens here, for the group.
     function openShare(group) {
+        shareScreen.createObject(screen, { "title": group.name, "categoryId": group.id }).open()
+    }
+
+    function openShareTask(todo) {
+        shareScreen.createObject(screen, { "title": todo.title, "todoId": todo.id }).open()
     }
 
     function answerInvitation(invitation, accept) {
@@ -120,6 +128,50 @@ Page {
             onOpenSheet: category => groupSheet.openFor(category)
             onOpenSettings: screen.openSettings()
             onCloseDetail: screen.selectedId = null
+            onEditTask: todo => screen.openEditor(todo)
+            onShareTask: todo => screen.openShareTask(todo)
+        }
+    }
+
+    Component {
+        id: editorSheet
+        TodoEditor {
+            onClosed: destroy()
+            onShareRequested: todo => screen.openShareTask(todo)
+        }
+    }
+
+    Component {
+        id: detailSheet
+        SheetPopup {
+            id: sheet
+            property var todo
+            cardHeight: height * 0.85
+            onDismissRequested: close()
+            onClosed: destroy()
+
+            TaskDetail {
+                anchors.fill: parent
+                focus: true
+                todo: sheet.todo
+                now: screenState.now
+                onCloseRequested: sheet.close()
+                onEditRequested: todo => {
+                    sheet.close()
+                    screen.openEditor(todo)
+                }
+                onShareRequested: todo => {
+                    sheet.close()
+                    screen.openShareTask(todo)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: shareScreen
+        ShareScreen {
+            onClosed: destroy()
         }
     }
 

@@ -10,8 +10,6 @@ Item {
 
     required property TodoListScreenState listState
     property var selectedId: null
-    // The pane that shows the selected task; none until the detail screen exists.
-    property Component detailPane: null
 
     signal open(var todo)
     signal toggle(var todo)
@@ -20,6 +18,8 @@ Item {
     signal openSheet(var category)
     signal openSettings
     signal closeDetail
+    signal editTask(var todo)
+    signal shareTask(var todo)
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property var todos: KelvoryApp.todos
@@ -185,8 +185,15 @@ Item {
         anchors.right: parent.right
         width: active ? 340 : 0
         height: parent.height
-        active: wide.detailPane !== null && wide.selectedTodo !== null
-        sourceComponent: wide.detailPane
+        active: wide.selectedTodo !== null
+        sourceComponent: TaskDetail {
+            todo: wide.selectedTodo
+            embedded: true
+            now: wide.listState.now
+            onCloseRequested: wide.closeDetail()
+            onEditRequested: todo => wide.editTask(todo)
+            onShareRequested: todo => wide.shareTask(todo)
+        }
     }
 
     Component.onCompleted: taskList.forceActiveFocus()

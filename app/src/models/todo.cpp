@@ -62,6 +62,21 @@ Reminder Reminder::fromJson(simdjson::dom::element json)
     return reminder;
 }
 
+QString Reminder::labelFor(qsizetype index, qsizetype count)
+{
+    if (index >= count - 1)
+        return QStringLiteral("Final reminder");
+    const qsizetype number = index + 1;
+    const qsizetype lastTwo = number % 100;
+    const qsizetype last = number % 10;
+    const char *suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th"
+                       : last == 1                          ? "st"
+                       : last == 2                          ? "nd"
+                       : last == 3                          ? "rd"
+                                                            : "th";
+    return QString::number(number) + QLatin1String(suffix) + QStringLiteral(" reminder");
+}
+
 Attachment Attachment::fromJson(simdjson::dom::element json)
 {
     const json::ObjectFields fields(json);

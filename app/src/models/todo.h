@@ -37,6 +37,10 @@ public:
     // conversion asks the system for its zone each time and a long list reads many reminders.
     QDateTime remindAt() const { return m_remindAt.toLocalTime(); }
 
+    // The label of the reminder at `index` among `count`: "1st reminder", "2nd reminder", …, and
+    // "Final reminder" for the last one.
+    static QString labelFor(qsizetype index, qsizetype count);
+
     friend bool operator==(const Reminder &, const Reminder &) = default;
 
 private:

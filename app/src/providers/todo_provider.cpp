@@ -1,5 +1,7 @@
 #include "providers/todo_provider.h"
 
+#include "providers/attachment_limit.h"
+
 #include "providers/task_list_listener.h"
 #include "services/api_exception.h"
 #include "services/settings_service.h"
@@ -216,6 +218,11 @@ QCoro::Task<> TodoProvider::addCategory(QString name, QString color, std::option
 QCoro::Task<> TodoProvider::attach(qint64 todoId, QString fileName, QByteArray bytes)
 {
     QPointer<TodoProvider> self(this);
+    const std::optional<qint64> limit = co_await attachmentLimit();
+    if (!self)
+        co_return;
+    if (limit && bytes.size() > *limit)
+        throw ApiException(413, fileTooLargeMessage(*limit));
     co_await m_todoService.attach(todoId, std::move(bytes), std::move(fileName));
     if (self)
         co_await load();
@@ -227,6 +234,23 @@ QCoro::Task<> TodoProvider::removeAttachment(qint64 attachmentId)
     co_await m_todoService.removeAttachment(attachmentId);
     if (self)
         co_await load();
+}
+
+QCoro::Task<std::optional<qint64>> TodoProvider::attachmentLimit()
+{
+    if (m_attachmentLimit)
+        co_return m_attachmentLimit;
+    QPointer<TodoProvider> self(this);
+    std::optional<qint64> limit;
+    try {
+        limit = co_await m_todoService.fetchAttachmentLimit();
+    } catch (const std::exception &) {
+        // A service that cannot tell its limit still refuses a file over it on upload.
+        co_return std::nullopt;
+    }
+    if (self)
+        m_attachmentLimit = limit;
+    co_return limit;
 }
 
 QCoro::Task<QByteArray> TodoProvider::downloadAttachment(Attachment attachment)

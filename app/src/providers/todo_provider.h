@@ -115,7 +115,10 @@ public:
     // Removes the task at once; it stays removed when the service refuses, until the next load.
     QCoro::Task<> deleteTodo(qint64 id);
     QCoro::Task<> addCategory(QString name, QString color, std::optional<qint64> parent);
+    // Refuses a file over the service's limit with the service's own words before it travels.
     QCoro::Task<> attach(qint64 todoId, QString fileName, QByteArray bytes);
+    // The largest file the service accepts; asked once a session, none when it does not say.
+    QCoro::Task<std::optional<qint64>> attachmentLimit();
     QCoro::Task<> removeAttachment(qint64 attachmentId);
     QCoro::Task<QByteArray> downloadAttachment(Attachment attachment);
     // Both remove the invitation's card at once; accepting then reloads.
@@ -165,6 +168,8 @@ Q_SIGNALS:
     void invitationsChanged();
     // A brief message for the bottom of the screen.
     void notice(const QString &message);
+    // A deletion asked for through requestDelete went through.
+    void deleted(qint64 id);
 
 private:
     // Replaces the task list, then brings counts and the visible list up to date.
@@ -195,6 +200,7 @@ private:
     SettingsService *m_settings;
     TodoService m_todoService;
     ShareService m_shareService;
+    std::optional<qint64> m_attachmentLimit;
     QList<TaskListListener *> m_listeners;
 
     QList<Todo> m_todos;

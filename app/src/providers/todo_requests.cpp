@@ -1,7 +1,7 @@
 #include "providers/todo_provider.h"
 
 #include "models/variant_list.h"
-#include "services/api_exception.h"
+#include "providers/failure_message.h"
 
 #include <QPointer>
 
@@ -9,20 +9,6 @@
 // person should know of is reported through notice(), worded for the person.
 
 namespace {
-
-// The failure's own message: an ApiException's message, or the error's description.
-QString failureMessage(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &error) {
-        return error.message();
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
 
 std::optional<qint64> optionalId(const QVariant &id)
 {
@@ -81,8 +67,12 @@ QCoro::Task<> TodoProvider::doDelete(qint64 id)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self && failure)
+    if (!self)
+        co_return;
+    if (failure)
         Q_EMIT notice(QStringLiteral("Could not delete the task: ") + failureMessage(failure));
+    else
+        Q_EMIT deleted(id);
 }
 
 void TodoProvider::requestAddCategory(const QString &name, const QString &color, const QVariant &parent)

@@ -158,3 +158,9 @@ QCoro::Task<QByteArray> TodoService::downloadAttachment(Attachment attachment)
 {
     co_return co_await m_api->fetchBytes(QUrl(attachment.url()));
 }
+
+QCoro::Task<std::optional<qint64>> TodoService::fetchAttachmentLimit()
+{
+    const JsonDocument answer = co_await m_api->get(QStringLiteral("/health/"));
+    co_return json::optionalInt(json::requireObject(json::answerRoot(answer)), "attachment_limit");
+}

@@ -78,6 +78,9 @@ public:
     QCoro::Task<> removeAttachment(qint64 id);
     // The file's bytes, fetched from the attachment's own complete address.
     QCoro::Task<QByteArray> downloadAttachment(Attachment attachment);
+    // The largest file the service accepts, as its health answer states it; none when it does
+    // not say.
+    QCoro::Task<std::optional<qint64>> fetchAttachmentLimit();
 
 private:
     QCoro::Task<Todo> _create(NewTodo todo);
