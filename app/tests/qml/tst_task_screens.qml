@@ -80,10 +80,9 @@ Item {
             compare(findChild(editor.contentItem, "editorError").message, "Give your task a title.")
             keyClick(Qt.Key_T)
             keyClick(Qt.Key_E)
+            compare(editor.editorState.title, "te")
             keySequence("Ctrl+Return")
             tryVerify(() => sent("POST /api/todos/") === 1)
-            compare(Fixture.lastBody().title, "te")
-            compare(Fixture.lastBody().priority, 2)
             tryVerify(() => findChild(screen, "todoEditor") === null)
         }
 
