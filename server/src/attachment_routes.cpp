@@ -85,22 +85,22 @@ QHttpServerResponse upload(const TaskDataContext &context, const RouteRequest &r
     // The file reaches the disk before the row is committed, and its final name only after.
     const QString storedName = stageAttachmentFile(context.db, file->bytes);
     qint64 attachmentId = 0;
-    Json task;
+    std::optional<Json> task;
     try {
         WriteTransaction transaction(context.db);
         requireTaskAccess(context.db, caller.userId, taskId, Access::Write);
         attachmentId
             = recordAttachment(context.db, taskId, name, contentTypeOf(*file, name), file->bytes.size(), storedName);
-        task = taskList(
-            context.db, TaskSelection { caller.userId, std::nullopt, taskId, context.clock() }, context.publicUrl)
-                   .front();
+        task = taskRecord(
+            context.db, TaskSelection { caller.userId, std::nullopt, taskId, context.clock() }, context.publicUrl);
         transaction.commit();
     } catch (...) {
         discardStagedAttachmentFile(context.db, storedName);
         throw;
     }
     publishAttachmentFile(context.db, storedName);
-    for (const Json &attachment : task.at("attachments")) {
+    // The caller may write to the task, so they see it and the attachment they added.
+    for (const Json &attachment : task ? task->at("attachments") : Json::array()) {
         if (attachment.at("id") == attachmentId)
             return jsonAnswer(attachment, StatusCode::Created);
     }

@@ -16,7 +16,11 @@ QHttpServerResponse pollAnswer(const QHttpServerRequest &request, const nlohmann
 
 QHttpServerResponse pollAnswer(const QByteArray &ifNoneMatch, const nlohmann::ordered_json &body)
 {
-    const QByteArray bytes = QByteArray::fromStdString(body.dump());
+    return pollAnswer(ifNoneMatch, QByteArray::fromStdString(body.dump()));
+}
+
+QHttpServerResponse pollAnswer(const QByteArray &ifNoneMatch, const QByteArray &bytes)
+{
     const QByteArray tag = '"' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32) + '"';
     for (const QByteArray &candidate : ifNoneMatch.split(',')) {
         const QByteArray trimmed = candidate.trimmed();

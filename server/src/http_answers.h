@@ -18,6 +18,8 @@ QHttpServerResponse jsonAnswer(const nlohmann::ordered_json &body, StatusCode st
 QHttpServerResponse pollAnswer(const QHttpServerRequest &request, const nlohmann::ordered_json &body);
 // The same with the request's If-None-Match value (for answers built away from the request).
 QHttpServerResponse pollAnswer(const QByteArray &ifNoneMatch, const nlohmann::ordered_json &body);
+// The same for a body that is already JSON text.
+QHttpServerResponse pollAnswer(const QByteArray &ifNoneMatch, const QByteArray &jsonText);
 
 // A refusal of the form {"detail": "..."}.
 QHttpServerResponse detailAnswer(StatusCode status, const QString &detail);

@@ -2,6 +2,7 @@
 
 #include "access_rights.h"
 #include "database.h"
+#include "json_writer.h"
 #include "size_label.h"
 
 #include <QDateTime>
@@ -10,8 +11,6 @@
 namespace kelvory::server {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The expressions every statement starts with, ending in "selected (id, rank)": the chosen tasks
 // with the person's right on each. Binds the person's id, then the group id and the task id when set.
@@ -44,49 +43,125 @@ QString selectedTasks(const TaskSelection &selection, QVariantList &values)
               .arg(condition);
 }
 
-QString utcText(qint64 msecs)
-{
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC).toString(Qt::ISODateWithMs);
-}
-
-Json optionalText(const QVariant &value)
-{
-    return value.isNull() ? Json(nullptr) : Json(value.toString().toStdString());
-}
-
-Json optionalInteger(const QVariant &value)
-{
-    return value.isNull() ? Json(nullptr) : Json(value.toLongLong());
-}
-
 const char *priorityLabel(int priority)
 {
     return priority == 1 ? "Low" : priority == 3 ? "High" : "Medium";
 }
 
-Json taskJson(const QSqlQuery &row)
+void optionalText(JsonWriter &json, const QVariant &value)
 {
-    const int priority = row.value(6).toInt();
-    const bool groupSeen = !row.value(3).isNull();
-    return Json { { "id", row.value(0).toLongLong() }, { "title", row.value(1).toString().toStdString() },
-        { "notes", row.value(2).toString().toStdString() }, { "category", optionalInteger(row.value(3)) },
-        { "category_name", groupSeen ? optionalText(row.value(4)) : Json(nullptr) },
-        { "category_color", groupSeen ? optionalText(row.value(5)) : Json(nullptr) }, { "priority", priority },
-        { "priority_label", priorityLabel(priority) }, { "due_date", optionalText(row.value(7)) },
-        { "due_time", optionalText(row.value(8)) }, { "completed", row.value(9).toBool() },
-        { "auto_complete", row.value(10).toBool() }, { "estimated_minutes", optionalInteger(row.value(11)) },
-        { "access", accessText(static_cast<Access>(row.value(12).toInt())).toStdString() },
-        { "is_shared", row.value(13).toBool() }, { "owner_name", optionalText(row.value(14)) },
-        { "reminders", Json::array() }, { "attachments", Json::array() } };
+    if (value.isNull())
+        json.null();
+    else
+        json.string(value.toString());
 }
 
-Json attachmentJson(const QSqlQuery &row, const QString &baseUrl)
+void optionalInteger(JsonWriter &json, const QVariant &value)
+{
+    if (value.isNull())
+        json.null();
+    else
+        json.integer(value.toLongLong());
+}
+
+// The reminders and attachments of one task, each as the text of a JSON array's elements.
+struct TaskExtras
+{
+    QByteArray reminders;
+    QByteArray attachments;
+};
+
+void writeReminder(JsonWriter &json, const QSqlQuery &row)
+{
+    json.beginObject();
+    json.key("id");
+    json.integer(row.value(2).toLongLong());
+    json.key("remind_at");
+    json.string(QDateTime::fromMSecsSinceEpoch(row.value(3).toLongLong(), Qt::UTC).toString(Qt::ISODateWithMs));
+    json.endObject();
+}
+
+void writeAttachment(JsonWriter &json, const QSqlQuery &row, const QString &baseUrl)
 {
     const qint64 id = row.value(2).toLongLong();
     const qint64 size = row.value(6).toLongLong();
-    return Json { { "id", id }, { "name", row.value(4).toString().toStdString() }, { "size_bytes", size },
-        { "size_label", sizeLabel(size).toStdString() }, { "content_type", row.value(5).toString().toStdString() },
-        { "url", QStringLiteral("%1/api/attachments/%2/download/").arg(baseUrl).arg(id).toStdString() } };
+    json.beginObject();
+    json.key("id");
+    json.integer(id);
+    json.key("name");
+    json.string(row.value(4).toString());
+    json.key("size_bytes");
+    json.integer(size);
+    json.key("size_label");
+    json.string(sizeLabel(size));
+    json.key("content_type");
+    json.string(row.value(5).toString());
+    json.key("url");
+    json.string(QStringLiteral("%1/api/attachments/%2/download/").arg(baseUrl).arg(id));
+    json.endObject();
+}
+
+QHash<qint64, TaskExtras> readExtras(const Database &db, const TaskSelection &selection, const QString &baseUrl)
+{
+    QHash<qint64, TaskExtras> extras;
+    QSqlQuery rows = selectTaskExtras(db, selection);
+    while (rows.next()) {
+        TaskExtras &task = extras[rows.value(1).toLongLong()];
+        const bool reminder = rows.value(0).toInt() == 0;
+        QByteArray &text = reminder ? task.reminders : task.attachments;
+        if (!text.isEmpty())
+            text.append(',');
+        JsonWriter json(text);
+        if (reminder)
+            writeReminder(json, rows);
+        else
+            writeAttachment(json, rows, baseUrl);
+    }
+    return extras;
+}
+
+void writeTask(JsonWriter &json, const QSqlQuery &row, const TaskExtras &extras)
+{
+    const int priority = row.value(6).toInt();
+    const bool groupSeen = !row.value(3).isNull();
+    json.beginObject();
+    json.key("id");
+    json.integer(row.value(0).toLongLong());
+    json.key("title");
+    json.string(row.value(1).toString());
+    json.key("notes");
+    json.string(row.value(2).toString());
+    json.key("category");
+    optionalInteger(json, row.value(3));
+    json.key("category_name");
+    optionalText(json, groupSeen ? row.value(4) : QVariant());
+    json.key("category_color");
+    optionalText(json, groupSeen ? row.value(5) : QVariant());
+    json.key("priority");
+    json.integer(priority);
+    json.key("priority_label");
+    json.string(std::string_view(priorityLabel(priority)));
+    json.key("due_date");
+    optionalText(json, row.value(7));
+    json.key("due_time");
+    optionalText(json, row.value(8));
+    json.key("completed");
+    json.boolean(row.value(9).toBool());
+    json.key("auto_complete");
+    json.boolean(row.value(10).toBool());
+    json.key("estimated_minutes");
+    optionalInteger(json, row.value(11));
+    json.key("access");
+    json.string(accessText(static_cast<Access>(row.value(12).toInt())));
+    json.key("is_shared");
+    json.boolean(row.value(13).toBool());
+    json.key("owner_name");
+    optionalText(json, row.value(14));
+    json.key("reminders");
+    json.raw('[' + extras.reminders + ']');
+    json.key("attachments");
+    json.raw('[' + extras.attachments + ']');
+    json.endObject();
 }
 
 } // namespace
@@ -127,28 +202,31 @@ QSqlQuery selectTaskExtras(const Database &db, const TaskSelection &selection)
     return db.run(sql, values);
 }
 
-Json taskList(const Database &db, const TaskSelection &selection, const QString &baseUrl)
+QByteArray taskListJson(const Database &db, const TaskSelection &selection, const QString &baseUrl)
 {
-    Json tasks = Json::array();
-    QHash<qint64, std::size_t> positions;
+    // Reminders and attachments first, so each task is written whole, in one pass over its rows.
+    const QHash<qint64, TaskExtras> extras = readExtras(db, selection, baseUrl);
+    const TaskExtras none;
+    QByteArray text;
+    JsonWriter json(text);
+    json.beginArray();
     QSqlQuery rows = selectTaskRows(db, selection);
     while (rows.next()) {
-        positions.insert(rows.value(0).toLongLong(), tasks.size());
-        tasks.push_back(taskJson(rows));
+        const auto found = extras.constFind(rows.value(0).toLongLong());
+        writeTask(json, rows, found == extras.constEnd() ? none : *found);
     }
-    QSqlQuery extras = selectTaskExtras(db, selection);
-    while (extras.next()) {
-        const auto position = positions.constFind(extras.value(1).toLongLong());
-        if (position == positions.constEnd())
-            continue;
-        Json &task = tasks[*position];
-        if (extras.value(0).toInt() == 0)
-            task["reminders"].push_back(Json { { "id", extras.value(2).toLongLong() },
-                { "remind_at", utcText(extras.value(3).toLongLong()).toStdString() } });
-        else
-            task["attachments"].push_back(attachmentJson(extras, baseUrl));
-    }
-    return tasks;
+    json.endArray();
+    return text;
+}
+
+std::optional<nlohmann::ordered_json> taskRecord(
+    const Database &db, const TaskSelection &selection, const QString &baseUrl)
+{
+    const QByteArray text = taskListJson(db, selection, baseUrl);
+    nlohmann::ordered_json tasks = nlohmann::ordered_json::parse(text.cbegin(), text.cend());
+    if (tasks.empty())
+        return std::nullopt;
+    return std::move(tasks.front());
 }
 
 } // namespace kelvory::server

@@ -2,6 +2,7 @@
 
 #include "auto_complete.h"
 
+#include <QByteArray>
 #include <QSqlQuery>
 #include <QString>
 
@@ -24,12 +25,17 @@ struct TaskSelection
     WallClock clock;
 };
 
-// The tasks as the answers carry them, in list order: open before completed, then by deadline
-// (undated last), then higher priority first, then newest first. `baseUrl` ("http://host:port")
-// starts each attachment's download address. Two statements, whatever the number of tasks.
-nlohmann::ordered_json taskList(const Database &db, const TaskSelection &selection, const QString &baseUrl);
+// The tasks as the answers carry them, as the text of a JSON array, in list order: open before
+// completed, then by deadline (undated last), then higher priority first, then newest first.
+// `baseUrl` ("http://host:port") starts each attachment's download address. Two statements, whatever
+// the number of tasks.
+QByteArray taskListJson(const Database &db, const TaskSelection &selection, const QString &baseUrl);
 
-// The two statements behind taskList(): one row per task, then the reminders and attachments of
+// The one task of `selection.taskId` as the answers carry it; nullopt when the person cannot see it.
+std::optional<nlohmann::ordered_json> taskRecord(
+    const Database &db, const TaskSelection &selection, const QString &baseUrl);
+
+// The two statements behind taskListJson(): one row per task, then the reminders and attachments of
 // all selected tasks.
 QSqlQuery selectTaskRows(const Database &db, const TaskSelection &selection);
 QSqlQuery selectTaskExtras(const Database &db, const TaskSelection &selection);

@@ -64,14 +64,14 @@ qint64 taskOwner(const Database &db, qint64 taskId)
 // The task as `userId` sees it now; refuses when the change just made took it out of their sight.
 Json visibleTask(const TaskDataContext &context, qint64 userId, qint64 taskId)
 {
-    Json tasks
-        = taskList(context.db, TaskSelection { userId, std::nullopt, taskId, context.clock() }, context.publicUrl);
-    if (tasks.empty()) {
+    std::optional<Json> task
+        = taskRecord(context.db, TaskSelection { userId, std::nullopt, taskId, context.clock() }, context.publicUrl);
+    if (!task) {
         FieldErrors errors;
         errors.add(QStringLiteral("category"), QStringLiteral("You would lose access to this task."));
         throw ValidationError(std::move(errors));
     }
-    return tasks.front();
+    return std::move(*task);
 }
 
 // Lists can be long: they are read and serialised on a reader thread with its own connection, so
@@ -91,7 +91,7 @@ RouteAnswer listTasks(const TaskDataContext &context, const RouteRequest &reques
                         const ReadTransaction snapshot(db);
                         if (selection.groupId)
                             requireGroupAccess(db, selection.userId, *selection.groupId, Access::Read);
-                        return pollAnswer(ifNoneMatch, taskList(db, selection, baseUrl));
+                        return pollAnswer(ifNoneMatch, taskListJson(db, selection, baseUrl));
                     },
                     QStringLiteral("GET /api/todos/"));
             },
