@@ -2,6 +2,7 @@
 
 #include "ical_event.h"
 #include "ical_handles.h"
+#include "ical_truncation.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,8 +11,8 @@ namespace kelvory::server {
 
 namespace {
 
-// Stored bounds are widened by this much, so that floating times and dates, read in the service's
-// local time, stay inside them whatever that zone is.
+// Stored bounds are widened by this much, so that floating times and dates, read here as UTC and in
+// the service's zone when listed, stay inside them whatever that zone is.
 constexpr qint64 boundMargin = 2 * 24 * 60 * 60;
 
 std::vector<icalcomponent *> children(icalcomponent *parent, icalcomponent_kind kind)
@@ -100,7 +101,7 @@ void importEvents(icalcomponent *calendar, std::vector<ImportedEvent> &result)
                 icalcomponent_add_component(wrapper.get(), icalcomponent_new_clone(zone));
         }
         icalcomponent_add_component(wrapper.get(), copy);
-        const std::optional<IcalEvent> stored = IcalEvent::fromCalendar(std::move(wrapper));
+        const std::optional<IcalEvent> stored = IcalEvent::fromCalendar(std::move(wrapper), QTimeZone::utc());
         if (!stored)
             continue;
         const std::optional<qint64> lastEnd = stored->lastEnd();
@@ -113,7 +114,7 @@ void importEvents(icalcomponent *calendar, std::vector<ImportedEvent> &result)
 
 std::vector<ImportedEvent> importCalendar(const QByteArray &text)
 {
-    const IcalComponentPtr root(icalparser_parse_string(text.constData()));
+    const IcalComponentPtr root(icalparser_parse_string(closeTruncatedCalendar(text).constData()));
     const std::vector<icalcomponent *> calendars = root ? calendarsIn(root.get()) : std::vector<icalcomponent *> {};
     if (calendars.empty())
         throw CalendarFormatError("the text is not an iCalendar file (no VCALENDAR)");

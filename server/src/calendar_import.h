@@ -26,8 +26,8 @@ struct ImportedEvent
 
 // Splits an iCalendar file into its events. Cancelled events are left out; an event that moves or
 // cancels one occurrence of a recurring event (RECURRENCE-ID) stands on its own, and that
-// occurrence is excluded from the recurring event. Throws CalendarFormatError when the text holds
-// no VCALENDAR.
+// occurrence is excluded from the recurring event. A file cut short keeps its complete events.
+// Throws CalendarFormatError when the text holds no VCALENDAR.
 std::vector<ImportedEvent> importCalendar(const QByteArray &text);
 
 } // namespace kelvory::server

@@ -2,9 +2,12 @@
 
 #include "authentication.h"
 #include "calendar_feed_store.h"
+#include "database.h"
 #include "field_errors.h"
 #include "http_answers.h"
 #include "ical_event.h"
+#include "read_transaction.h"
+#include "thread_database.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -18,6 +21,10 @@ namespace kelvory::server {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// A longer range is refused; one answer holds at most this many occurrences.
+constexpr qint64 maxRangeDays = 400;
+constexpr std::size_t maxEvents = 10'000;
 
 // A plain date YYYY-MM-DD from the query, or a message under the field's name.
 std::optional<QDate> dateParameter(const QUrlQuery &query, const QString &field, FieldErrors &errors)
@@ -46,13 +53,13 @@ qint64 occurrenceId(qint64 feedId, const QByteArray &identity, const QDateTime &
     return bits == 0 ? 1 : static_cast<qint64>(bits);
 }
 
-// Timed occurrences travel as UTC with "Z"; all-day ones as local midnight without a zone, so
-// that they cover whole days wherever the client is.
-std::string timeText(const QDateTime &time)
+// Timed occurrences travel as UTC with "Z"; all-day ones as the midnight of their day without a
+// zone, so that they cover whole days wherever the client is.
+std::string timeText(const QDateTime &time, bool allDay)
 {
-    if (time.timeSpec() == Qt::UTC)
-        return time.toString(Qt::ISODate).toStdString();
-    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString();
+    if (allDay)
+        return time.date().toString(Qt::ISODate).toStdString() + "T00:00:00";
+    return time.toString(Qt::ISODate).toStdString();
 }
 
 Json optionalJson(const std::optional<QString> &text)
@@ -62,12 +69,71 @@ Json optionalJson(const std::optional<QString> &text)
 
 struct Listed
 {
-    QDateTime startsAt;
-    QDateTime endsAt;
-    Json json;
+    EventOccurrence occurrence;
+    qint64 id = 0;
+    // The event it is an occurrence of, among `events`.
+    std::size_t event = 0;
 };
 
-QHttpServerResponse listEvents(const Database &db, const RouteRequest &request, const Caller &caller)
+struct EventsRequest
+{
+    qint64 userId = 0;
+    QDate from;
+    QDate to;
+    QTimeZone zone;
+};
+
+// The answer: occurrences sorted by start, then end, then id; at most maxEvents of them, the
+// earliest, with X-Kelvory-Truncated when some were left out.
+QHttpServerResponse eventsAnswer(const Database &db, const EventsRequest &asked, const QByteArray &ifNoneMatch)
+{
+    const qint64 rangeStart = midnightIn(asked.from, asked.zone);
+    const qint64 rangeEnd = midnightIn(asked.to.addDays(1), asked.zone);
+    std::vector<std::pair<IcalEvent, const StoredEvent *>> events;
+    const std::vector<StoredEvent> stored = storedEventsBetween(db, asked.userId, rangeStart, rangeEnd);
+    std::vector<Listed> listed;
+    bool cut = false;
+    for (const StoredEvent &row : stored) {
+        std::optional<IcalEvent> event = IcalEvent::fromText(row.component, asked.zone);
+        if (!event)
+            continue;
+        const Occurrences occurrences = event->occurrencesOn(asked.from, asked.to, maxEvents);
+        cut = cut || occurrences.cut;
+        const QByteArray identity = event->identity();
+        for (const EventOccurrence &occurrence : occurrences.list)
+            listed.push_back({ occurrence, occurrenceId(row.feedId, identity, occurrence.startsAt), events.size() });
+        events.emplace_back(std::move(*event), &row);
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
+        if (a.occurrence.startsAt != b.occurrence.startsAt)
+            return a.occurrence.startsAt < b.occurrence.startsAt;
+        if (a.occurrence.endsAt != b.occurrence.endsAt)
+            return a.occurrence.endsAt < b.occurrence.endsAt;
+        return a.id < b.id;
+    });
+    if (listed.size() > maxEvents) {
+        listed.resize(maxEvents);
+        cut = true;
+    }
+    Json list = Json::array();
+    for (const Listed &entry : listed) {
+        const IcalEvent &event = events[entry.event].first;
+        const StoredEvent &row = *events[entry.event].second;
+        list.push_back(Json { { "id", entry.id }, { "summary", optionalJson(event.summary()) },
+            { "location", optionalJson(event.location()) },
+            { "starts_at", timeText(entry.occurrence.startsAt, event.allDay()) },
+            { "ends_at", timeText(entry.occurrence.endsAt, event.allDay()) }, { "all_day", event.allDay() },
+            { "feed_name", row.feedName.toStdString() }, { "colour", optionalJson(row.colour) } });
+    }
+    QHttpServerResponse answer = pollAnswer(ifNoneMatch, Json { { "events", std::move(list) } });
+    if (cut)
+        answer.addHeader(QByteArrayLiteral("X-Kelvory-Truncated"), QByteArrayLiteral("1"));
+    return answer;
+}
+
+// Expanding a large feed takes a while: it runs on a reader thread with its own connection, so the
+// server's thread goes on answering others meanwhile.
+RouteAnswer listEvents(const CalendarContext &context, const RouteRequest &request, const Caller &caller)
 {
     const QUrlQuery query = request.http.query();
     FieldErrors errors;
@@ -75,46 +141,36 @@ QHttpServerResponse listEvents(const Database &db, const RouteRequest &request, 
     const std::optional<QDate> to = dateParameter(query, QStringLiteral("to"), errors);
     if (from && to && *to < *from)
         errors.add(QStringLiteral("to"), QStringLiteral("Must not be before from."));
+    else if (from && to && from->daysTo(*to) >= maxRangeDays)
+        errors.add(QStringLiteral("to"), QStringLiteral("The range may span at most %1 days.").arg(maxRangeDays));
     if (!errors.isEmpty())
         throw ValidationError(std::move(errors));
 
-    const qint64 rangeStart = QDateTime(*from, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
-    const qint64 rangeEnd = QDateTime(to->addDays(1), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
-    std::vector<Listed> listed;
-    for (const StoredEvent &stored : storedEventsBetween(db, caller.userId, rangeStart, rangeEnd)) {
-        const std::optional<IcalEvent> event = IcalEvent::fromText(stored.component);
-        if (!event)
-            continue;
-        const QByteArray identity = event->identity();
-        for (const EventOccurrence &occurrence : event->occurrencesOn(*from, *to)) {
-            listed.push_back({ occurrence.startsAt, occurrence.endsAt,
-                Json { { "id", occurrenceId(stored.feedId, identity, occurrence.startsAt) },
-                    { "summary", optionalJson(event->summary()) }, { "location", optionalJson(event->location()) },
-                    { "starts_at", timeText(occurrence.startsAt) }, { "ends_at", timeText(occurrence.endsAt) },
-                    { "all_day", event->allDay() }, { "feed_name", stored.feedName.toStdString() },
-                    { "colour", optionalJson(stored.colour) } } });
-        }
-    }
-    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
-        if (a.startsAt != b.startsAt)
-            return a.startsAt < b.startsAt;
-        if (a.endsAt != b.endsAt)
-            return a.endsAt < b.endsAt;
-        return a.json.at("id").get<qint64>() < b.json.at("id").get<qint64>();
+    const EventsRequest asked { caller.userId, *from, *to, context.options.timeZone };
+    const QByteArray ifNoneMatch = request.http.value(QByteArrayLiteral("If-None-Match"));
+    return RouteAnswer::later([&context, asked, ifNoneMatch](AnswerSink sink) {
+        context.readers.run(
+            [path = context.db.path(), asked, ifNoneMatch] {
+                return answerOrRefusal(
+                    [&] {
+                        const Database &db = threadDatabase(path);
+                        const ReadTransaction snapshot(db);
+                        return eventsAnswer(db, asked, ifNoneMatch);
+                    },
+                    QStringLiteral("GET /api/calendar-events/"));
+            },
+            sink);
     });
-    Json events = Json::array();
-    for (Listed &entry : listed)
-        events.push_back(std::move(entry.json));
-    return pollAnswer(request.http, Json { { "events", std::move(events) } });
 }
 
 } // namespace
 
-void addCalendarRoutes(Router &router, const Database &db)
+void addCalendarRoutes(Router &router, const CalendarContext &context)
 {
     router.add(Method::Get, QStringLiteral("/api/calendar-events/"),
-        requireToken(
-            db, [&db](const RouteRequest &request, const Caller &caller) { return listEvents(db, request, caller); }));
+        requireToken(context.db, [&context](const RouteRequest &request, const Caller &caller) {
+            return listEvents(context, request, caller);
+        }));
 }
 
 } // namespace kelvory::server

@@ -7,6 +7,8 @@ namespace kelvory::server {
 
 namespace {
 
+constexpr qint64 secondsPerDay = 24 * 60 * 60;
+
 const icaltimezone *zoneFor(icalcomponent *calendar, const char *tzid)
 {
     if (icaltimezone *zone = icalcomponent_get_timezone(calendar, tzid))
@@ -16,16 +18,46 @@ const icaltimezone *zoneFor(icalcomponent *calendar, const char *tzid)
     return icaltimezone_get_builtin_timezone(tzid);
 }
 
-QDateTime localDateTime(const icaltimetype &time)
+// The time's fields read as if they were UTC: the seconds of its wall clock.
+qint64 wallSeconds(const icaltimetype &time)
 {
-    return QDateTime(fieldDate(time), QTime(time.hour, time.minute, time.second), Qt::LocalTime);
+    const QTime clock = icaltime_is_date(time) ? QTime(0, 0) : QTime(time.hour, time.minute, time.second);
+    return QDateTime(fieldDate(time), clock, Qt::UTC).toSecsSinceEpoch();
+}
+
+// The instant a wall-clock time names in a zone whose offset at each UTC instant `offsetAt` gives
+// (RFC 5545, 3.3.5). Zone transitions are taken to be more than a day apart.
+template<typename OffsetAt> qint64 utcFromWall(qint64 wall, OffsetAt offsetAt)
+{
+    const int before = offsetAt(wall - secondsPerDay);
+    const int after = offsetAt(wall + secondsPerDay);
+    // Of the readings that the zone confirms, the earliest: a repeated time's first occurrence.
+    const qint64 early = wall - std::max(before, after);
+    const qint64 late = wall - std::min(before, after);
+    if (offsetAt(early) == wall - early)
+        return early;
+    if (offsetAt(late) == wall - late)
+        return late;
+    // A time in a gap: the offset from before the gap.
+    return wall - before;
+}
+
+int offsetInZone(const icaltimezone *zone, qint64 utc)
+{
+    icaltimetype time = icaltime_from_timet_with_zone(static_cast<time_t>(utc), 0, icaltimezone_get_utc_timezone());
+    int daylight = 0;
+    return icaltimezone_get_utc_offset_of_utc_time(const_cast<icaltimezone *>(zone), &time, &daylight);
+}
+
+int offsetInZone(const QTimeZone &zone, qint64 utc)
+{
+    return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utc, Qt::UTC));
 }
 
 } // namespace
 
-icaltimetype zonedTime(icalcomponent *calendar, icalproperty *property)
+icaltimetype withZoneOf(icalcomponent *calendar, icalproperty *property, icaltimetype time)
 {
-    icaltimetype time = icalvalue_get_datetime(icalproperty_get_value(property));
     if (icaltime_is_utc(time) || icaltime_is_date(time))
         return time;
     if (icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER)) {
@@ -35,28 +67,37 @@ icaltimetype zonedTime(icalcomponent *calendar, icalproperty *property)
     return time;
 }
 
-qint64 utcSeconds(const icaltimetype &time)
+icaltimetype zonedTime(icalcomponent *calendar, icalproperty *property)
 {
-    if (icaltime_is_date(time))
-        return QDateTime(fieldDate(time), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
-    if (time.zone == nullptr)
-        return localDateTime(time).toSecsSinceEpoch();
-    return static_cast<qint64>(icaltime_as_timet(icaltime_convert_to_zone(time, icaltimezone_get_utc_timezone())));
+    return withZoneOf(calendar, property, icalvalue_get_datetime(icalproperty_get_value(property)));
 }
 
-icaltimetype timeLike(qint64 seconds, const icaltimetype &like)
+qint64 utcSeconds(const icaltimetype &time, const QTimeZone &localZone)
 {
-    if (like.zone != nullptr && !icaltime_is_date(like))
-        return icaltime_from_timet_with_zone(static_cast<time_t>(seconds), 0, like.zone);
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
-    icaltimetype time = icaltime_is_date(like) ? icaltime_null_date() : icaltime_null_time();
-    time.year = local.date().year();
-    time.month = local.date().month();
-    time.day = local.date().day();
-    if (!icaltime_is_date(like)) {
-        time.hour = local.time().hour();
-        time.minute = local.time().minute();
-        time.second = local.time().second();
+    const qint64 wall = wallSeconds(time);
+    if (icaltime_is_utc(time) && !icaltime_is_date(time))
+        return wall;
+    if (time.zone == nullptr || icaltime_is_date(time))
+        return utcFromWall(wall, [&localZone](qint64 utc) { return offsetInZone(localZone, utc); });
+    return utcFromWall(wall, [zone = time.zone](qint64 utc) { return offsetInZone(zone, utc); });
+}
+
+qint64 midnightIn(QDate day, const QTimeZone &zone)
+{
+    return utcFromWall(QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch(),
+        [&zone](qint64 utc) { return offsetInZone(zone, utc); });
+}
+
+icaltimetype shiftedFields(icaltimetype time, qint64 seconds)
+{
+    const QDateTime moved = QDateTime::fromSecsSinceEpoch(wallSeconds(time) + seconds, Qt::UTC);
+    time.year = moved.date().year();
+    time.month = moved.date().month();
+    time.day = moved.date().day();
+    if (!icaltime_is_date(time)) {
+        time.hour = moved.time().hour();
+        time.minute = moved.time().minute();
+        time.second = moved.time().second();
     }
     return time;
 }

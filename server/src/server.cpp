@@ -1,7 +1,6 @@
 #include "server.h"
 
 #include "attachment_files.h"
-#include "calendar_routes.h"
 #include "connection_gate.h"
 #include "health_route.h"
 #include "http_request.h"
@@ -29,13 +28,14 @@ Server::Server(Database &db, ServerOptions options, QObject *parent) :
     m_pool(m_options.passwordThreads),
     m_readers(m_options.readerThreads),
     m_passwords { m_db, m_options, m_pool },
+    m_calendar { m_db, m_options, m_readers },
     m_upkeep(m_db, m_options, m_sightings),
     m_publicUrl(m_options.publicUrl)
 {
     addSessionRoutes(m_router, m_passwords);
     addProfileRoutes(m_router, m_db);
     addTaskDataRoutes(m_router, m_db, m_options, m_sightings, m_publicUrl, m_readers);
-    addCalendarRoutes(m_router, m_db);
+    addCalendarRoutes(m_router, m_calendar);
     addHealthRoute(m_router, m_db);
     if (m_options.signupPage)
         addSignupPage(m_router, m_passwords);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar_routes.h"
 #include "credential_check.h"
 #include "router.h"
 #include "server_options.h"
@@ -46,6 +47,7 @@ private:
     WorkerPool m_pool;
     WorkerPool m_readers;
     PasswordServices m_passwords;
+    CalendarContext m_calendar;
     ShareSightings m_sightings;
     Upkeep m_upkeep;
     QString m_publicUrl;
