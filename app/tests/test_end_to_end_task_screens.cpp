@@ -1,0 +1,191 @@
+// The task screens' states against the real service with the demo data, started in-process on
+// a free loopback port: a task made in the editor with a file, read back, saved as a copy,
+// shared with Sam as view-only, published and its link reset.
+
+#include "await_task.h"
+#include "database.h"
+#include "demo_seed.h"
+#include "platform/memory_secure_store.h"
+#include "platform/memory_shared_store.h"
+#include "providers/auth_provider.h"
+#include "providers/todo_provider.h"
+#include "server.h"
+#include "services/api_client.h"
+#include "services/settings_service.h"
+#include "views/attachment_list_state.h"
+#include "views/share_screen_state.h"
+#include "views/todo_editor_state.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace kelvory::server;
+
+namespace {
+
+// One signed-in person with the task state the screens use.
+struct Person
+{
+    MemorySecureStore secureStore;
+    MemorySharedStore sharedStore;
+    SettingsService settings { &sharedStore };
+    ApiClient api;
+    AuthProvider auth { &api };
+    TodoProvider todos { &api, &settings };
+
+    Person(QNetworkAccessManager *network, const QString &base, const QString &login) :
+        api(network, &secureStore, base)
+    {
+        awaitTask(auth.login(login, QStringLiteral("kelvory-demo")));
+        awaitTask(todos.load());
+    }
+
+    std::optional<Todo> task(const QString &title) const
+    {
+        for (const Todo &todo : todos.todos()) {
+            if (todo.title() == title)
+                return todo;
+        }
+        return std::nullopt;
+    }
+};
+
+// The status and body of a plain GET, as a browser would fetch a public page.
+std::pair<int, QByteArray> fetchPage(QNetworkAccessManager &network, const QString &url)
+{
+    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished())
+        finished.wait(5000);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return { status, body };
+}
+
+} // namespace
+
+class TestEndToEndTaskScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void taskMadeSharedAndPublished();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<Server> m_server;
+    QString m_base;
+    QNetworkAccessManager m_network;
+};
+
+void TestEndToEndTaskScreens::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_db = Database::open(m_dir.filePath("service.sqlite"));
+    seedDemo(*m_db, QStringLiteral("kelvory-demo"));
+    m_server = std::make_unique<Server>(*m_db);
+    const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
+    QVERIFY(port != 0);
+    m_base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+void TestEndToEndTaskScreens::taskMadeSharedAndPublished()
+{
+    Person demo(&m_network, m_base, QStringLiteral("demo"));
+    const QString title = QStringLiteral("Pack the tent");
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QList<QDateTime> reminders { QDateTime(tomorrow, QTime(9, 0)), QDateTime(tomorrow, QTime(17, 30)) };
+
+    // Made in the editor.
+    TodoEditorState editor;
+    editor.setTodos(&demo.todos);
+    editor.setTodo({});
+    editor.setTitle(title);
+    editor.setDueDate(tomorrow);
+    editor.setDueTime(18, 30);
+    editor.setEstimate(QStringLiteral("1h30"));
+    editor.addReminder(reminders[1]);
+    editor.addReminder(reminders[0]);
+    QSignalSpy saved(&editor, &TodoEditorState::saved);
+    editor.save();
+    QVERIFY(saved.wait(10000));
+    const std::optional<Todo> made = demo.task(title);
+    QVERIFY(made);
+
+    // A file attached from the computer.
+    QFile file(m_dir.filePath(QStringLiteral("packing list.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = "tent\npegs\nstove\n";
+    file.write(bytes);
+    file.close();
+    AttachmentListState files;
+    files.setTodos(&demo.todos);
+    files.setTodoId(made->id());
+    files.setFolder(m_dir.filePath(QStringLiteral("Documents")));
+    files.attach({ QUrl::fromLocalFile(file.fileName()) });
+    QTRY_VERIFY_WITH_TIMEOUT(!files.busy(), 10000);
+    QCOMPARE(files.error(), QString());
+    QCOMPARE(files.notice(), "packing list.txt attached.");
+
+    // Opened again: every value as it was given.
+    const Todo stored = *demo.task(title);
+    TodoEditorState reopened;
+    reopened.setTodo(QVariant::fromValue(stored));
+    QCOMPARE(reopened.dueDate(), tomorrow);
+    QCOMPARE(reopened.dueTimeText(), "18:30");
+    QCOMPARE(reopened.estimate(), "1h 30m");
+    QCOMPARE(reopened.reminders(), reminders);
+    QCOMPARE(stored.attachments().size(), 1);
+
+    // A copy saved to the documents folder holds the same bytes.
+    files.save(stored.attachments().first());
+    QTRY_VERIFY_WITH_TIMEOUT(!files.busy(), 10000);
+    QCOMPARE(files.error(), QString());
+    QFile copy(files.savedFile().toLocalFile());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), bytes);
+
+    // Shared with Sam as view-only: Sam sees it read-only.
+    ShareScreenState share;
+    share.setAuth(&demo.auth);
+    share.setTodos(&demo.todos);
+    share.setTodoId(made->id());
+    share.invite(QString::fromLatin1(demoSharerEmail), QStringLiteral("read"));
+    QTRY_VERIFY_WITH_TIMEOUT(!share.busy(), 10000);
+    QCOMPARE(share.info().shares().size(), 1);
+    Person sam(&m_network, m_base, QString::fromLatin1(demoSharerUsername));
+    QCOMPARE(sam.todos.invitations().size(), 1);
+    awaitTask(sam.todos.acceptInvitation(sam.todos.invitations().first()));
+    const std::optional<Todo> seen = sam.task(title);
+    QVERIFY(seen);
+    TodoEditorState samsEditor;
+    samsEditor.setTodo(QVariant::fromValue(*seen));
+    QVERIFY(samsEditor.readOnly());
+
+    // Published: the page shows the title; after a reset the old address is refused.
+    share.publish();
+    QTRY_VERIFY_WITH_TIMEOUT(!share.busy(), 10000);
+    QVERIFY(share.info().link());
+    const QString firstUrl = share.info().link()->url();
+    const auto [status, page] = fetchPage(m_network, firstUrl);
+    QCOMPARE(status, 200);
+    QVERIFY(page.contains(title.toUtf8()));
+    share.rotate();
+    QTRY_VERIFY_WITH_TIMEOUT(!share.busy(), 10000);
+    QVERIFY(share.info().link()->url() != firstUrl);
+    QCOMPARE(fetchPage(m_network, firstUrl).first, 404);
+    QCOMPARE(fetchPage(m_network, share.info().link()->url()).first, 200);
+}
+
+QTEST_GUILESS_MAIN(TestEndToEndTaskScreens)
+#include "test_end_to_end_task_screens.moc"
