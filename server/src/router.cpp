@@ -77,6 +77,14 @@ QString Router::patternOf(const QHttpServerRequest &request) const
     return QStringLiteral("-");
 }
 
+QStringList Router::routes() const
+{
+    QStringList result;
+    for (const Route &route : m_routes)
+        result.append(QString::fromLatin1(methodName(route.method)) + QLatin1Char(' ') + route.pattern);
+    return result;
+}
+
 RouteAnswer Router::dispatch(const QHttpServerRequest &request) const
 {
     const QStringList segments = request.url().path().split(QLatin1Char('/'));

@@ -54,6 +54,9 @@ public:
 
     RouteAnswer dispatch(const QHttpServerRequest &request) const;
 
+    // Every route as "METHOD pattern" ("GET /api/todos/<id>/"), in the order they were added.
+    QStringList routes() const;
+
 private:
     struct Route
     {

@@ -5,6 +5,7 @@
 #include "health_route.h"
 #include "http_request.h"
 #include "logging.h"
+#include "openapi_route.h"
 #include "profile_routes.h"
 #include "request_head.h"
 #include "session_routes.h"
@@ -37,6 +38,7 @@ Server::Server(Database &db, ServerOptions options, QObject *parent) :
     addTaskDataRoutes(m_router, m_db, m_options, m_sightings, m_publicUrl, m_readers);
     addCalendarRoutes(m_router, m_calendar);
     addHealthRoute(m_router, m_db);
+    addOpenApiRoute(m_router);
     if (m_options.signupPage)
         addSignupPage(m_router, m_passwords);
 

@@ -38,6 +38,7 @@ public:
     QString listenError() const { return m_listenError; }
     // The address that starts every address handed out, such as "https://todo.example.org".
     const QString &publicUrl() const { return m_publicUrl; }
+    const Router &router() const { return m_router; }
 
 private:
     std::optional<EarlyRefusal> screen(const RequestHead &head, qint64 bodyLength) const;

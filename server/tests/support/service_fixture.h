@@ -30,6 +30,7 @@ public:
 
     kelvory::server::Database &db() { return *m_db; }
     quint16 port() const { return m_port; }
+    const kelvory::server::Server &server() const { return *m_server; }
 
     // Sends a request through QNetworkAccessManager; `token` adds "Authorization: Bearer <token>".
     Answer send(const QByteArray &method, const QString &path, const QByteArray &body = {}, const QString &token = {},
