@@ -207,7 +207,11 @@ void TestRecords::reads_data()
     QTest::newRow("event: blank summary, no colour")
         << readEvent << QByteArray(R"({"id":1,"summary":"  \t ",)" + times + "}")
         << QVariantMap { { "summary", "Busy" }, { "colourHex", "#8b5cf6" }, { "colour", rgb(0xFF8B5CF6) },
-               { "startsAt", utc(2025, 3, 4, 8, 30) }, { "endsAt", local(2025, 3, 4, 9, 0) } };
+               { "startsAt", utc(2025, 3, 4, 8, 30) }, { "endsAt", local(2025, 3, 4, 9, 0) }, { "allDay", false } };
+    QTest::newRow("event: all day")
+        << readEvent
+        << QByteArray(R"({"id":1,"all_day":true,"starts_at":"2025-03-04T00:00:00","ends_at":"2025-03-05T00:00:00"})")
+        << QVariantMap { { "allDay", true }, { "startsAt", local(2025, 3, 4, 0, 0) }, { "endsAt", local(2025, 3, 5, 0, 0) } };
     QTest::newRow("event: every key")
         << readEvent
         << QByteArray(R"({"id":1,"summary":" Standup ","location":"Room 2","all_day":false,"feed_name":"Work",)"

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void runningItems();
     void runningIsTheSameItemAsPlaced();
     void undatedAndCounted();
+    void allDayEvents_data();
+    void allDayEvents();
     void packDay_data();
     void packDay();
 };
@@ -212,6 +214,51 @@ void TestWeekPlan::undatedAndCounted()
     for (const DayPlan &day : plan.days())
         placed += int(day.timed().size() + day.allDay().size());
     QCOMPARE(placed, 1);
+}
+
+void TestWeekPlan::allDayEvents_data()
+{
+    QTest::addColumn<QString>("starts");
+    QTest::addColumn<QString>("ends");
+    QTest::addColumn<bool>("showWeekend");
+    // Per shown day of the week from Monday 2026-03-23: whether the event is in its all-day list.
+    QTest::addColumn<QList<bool>>("covered");
+
+    QTest::newRow("one day") << "2026-03-24T00:00:00" << "2026-03-25T00:00:00" << true
+                             << QList<bool> { false, true, false, false, false, false, false };
+    QTest::newRow("Friday to Monday, weekend hidden")
+        << "2026-03-27T00:00:00" << "2026-03-30T00:00:00" << false << QList<bool> { false, false, false, false, true };
+    // The week of the change to summer time: the Sunday is 23 hours long.
+    QTest::newRow("over the short Sunday") << "2026-03-28T00:00:00" << "2026-03-30T00:00:00" << true
+                                           << QList<bool> { false, false, false, false, false, true, true };
+    QTest::newRow("began the week before") << "2026-03-20T00:00:00" << "2026-03-25T00:00:00" << true
+                                           << QList<bool> { true, true, false, false, false, false, false };
+    QTest::newRow("ends next week") << "2026-03-29T00:00:00" << "2026-04-02T00:00:00" << true
+                                    << QList<bool> { false, false, false, false, false, false, true };
+}
+
+void TestWeekPlan::allDayEvents()
+{
+    QFETCH(QString, starts);
+    QFETCH(QString, ends);
+    QFETCH(bool, showWeekend);
+    QFETCH(QList<bool>, covered);
+
+    const QList<CalendarEvent> events { calendarEvent(
+        QString(R"({"id":1,"summary":"holiday","all_day":true,"starts_at":"%1","ends_at":"%2"})")
+            .arg(starts, ends)
+            .toUtf8()) };
+    const QList<Todo> todos { task(R"({"id":1,"title":"report","due_date":"2026-03-24"})") };
+    const WeekPlan plan = buildWeek(todos, at("2026-03-23 00:00"), events, at("2026-03-24 12:00"), 7, showWeekend);
+
+    QCOMPARE(plan.days().size(), covered.size());
+    for (qsizetype i = 0; i < covered.size(); ++i) {
+        QVERIFY(plan.days()[i].timed().isEmpty());
+        const QStringList allDay = describe(plan.days()[i].allDay());
+        QCOMPARE(allDay.contains("holiday 0/1"), covered[i]);
+    }
+    // Never the running item, though the present lies inside it.
+    QVERIFY(!plan.running() || !plan.running()->isEvent());
 }
 
 void TestWeekPlan::packDay_data()

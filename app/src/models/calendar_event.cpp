@@ -19,7 +19,7 @@ CalendarEvent CalendarEvent::fromJson(simdjson::dom::element json)
     json::checkText(fields, "location");
     event.m_startsAt = json::requiredInstant(fields, "starts_at");
     event.m_endsAt = json::requiredInstant(fields, "ends_at");
-    json::checkBool(fields, "all_day");
+    event.m_allDay = json::optionalBool(fields, "all_day", false);
     json::checkText(fields, "feed_name");
     event.m_colourHex = json::optionalText(fields, "colour", QStringLiteral("#8b5cf6"));
     return event;

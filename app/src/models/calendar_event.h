@@ -18,12 +18,13 @@ class CalendarEvent
     Q_PROPERTY(QDateTime endsAt READ endsAt CONSTANT)
     Q_PROPERTY(QString colourHex READ colourHex CONSTANT)
     Q_PROPERTY(QColor colour READ colour CONSTANT)
+    Q_PROPERTY(bool allDay READ allDay CONSTANT)
 
 public:
     CalendarEvent() = default;
 
-    // Reads one event object. "id", "location", "all_day" and "feed_name" are type-checked but
-    // not kept; throws FormatError on a wrong type or unparsable start or end.
+    // Reads one event object. "id", "location" and "feed_name" are type-checked but not kept;
+    // throws FormatError on a wrong type or unparsable start or end.
     static CalendarEvent fromJson(simdjson::dom::element json);
 
     // "Busy" when the service sent none or only blanks.
@@ -31,6 +32,8 @@ public:
     // As parsed: UTC when the text carried a zone designator, local time otherwise.
     const QDateTime &startsAt() const { return m_startsAt; }
     const QDateTime &endsAt() const { return m_endsAt; }
+    // A whole-day event: it runs from local midnight to local midnight, the end excluded.
+    bool allDay() const { return m_allDay; }
     const QString &colourHex() const { return m_colourHex; }
     // The colour, violet when it does not parse.
     QColor colour() const;
@@ -42,4 +45,5 @@ private:
     QDateTime m_startsAt;
     QDateTime m_endsAt;
     QString m_colourHex;
+    bool m_allDay = false;
 };

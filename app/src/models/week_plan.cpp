@@ -133,6 +133,21 @@ WeekPlan buildWeek(const QList<Todo> &todos, const QDateTime &start, const QList
 
     for (const CalendarEvent &event : events) {
         const qint64 endMs = localclock::instantOf(event.endsAt());
+        if (event.allDay()) {
+            // Whole days from the start's day to the day before the (excluded) end; such an
+            // event is not something being worked on, so it never runs.
+            const qint64 startMs = localclock::instantOf(event.startsAt());
+            const PlacedTask placed(event, eventWindow(startMs, endMs));
+            const qint64 firstCovered = localclock::julianDayOfWall(localclock::wallOfInstant(startMs));
+            const qint64 lastCovered = std::max(
+                firstCovered, localclock::julianDayOfWall(localclock::wallOfInstant(std::max(startMs, endMs - 1))));
+            for (qint64 julianDay = std::max(firstCovered, firstDay);
+                 julianDay <= std::min(lastCovered, firstDay + days - 1); ++julianDay) {
+                if (const qsizetype day = shownDay(julianDay); day >= 0)
+                    shown[day].allDay().append(placed);
+            }
+            continue;
+        }
         const qsizetype day = shownDay(localclock::julianDayOfWall(localclock::wallOfInstant(endMs)));
         if (day < 0)
             continue;
@@ -145,8 +160,8 @@ WeekPlan buildWeek(const QList<Todo> &todos, const QDateTime &start, const QList
     for (DayPlan &plan : shown) {
         packDay(plan.timed());
         std::stable_sort(plan.allDay().begin(), plan.allDay().end(), [](const PlacedTask &a, const PlacedTask &b) {
-            const bool aDone = a.todo()->completed();
-            const bool bDone = b.todo()->completed();
+            const bool aDone = a.todo() && a.todo()->completed();
+            const bool bDone = b.todo() && b.todo()->completed();
             return aDone != bDone ? bDone : endsEarlier(a, b);
         });
     }

@@ -82,7 +82,8 @@ public:
     // Items of the hour grid (tasks with a due time, and events), laid out in lanes.
     const QList<PlacedTask> &timed() const { return m_timed; }
     QList<PlacedTask> &timed() { return m_timed; }
-    // Tasks of the day without a due time: open ones first, each part by deadline.
+    // Tasks of the day without a due time and the whole-day events that cover the day: open
+    // items first, each part by end.
     const QList<PlacedTask> &allDay() const { return m_allDay; }
     QList<PlacedTask> &allDay() { return m_allDay; }
     // Saturday or Sunday.
@@ -145,7 +146,7 @@ private:
 };
 
 // Plans `days` days from local midnight `start`: tasks and events go to the day of their
-// deadline (an event: of its end), weekend days are left out unless showWeekend or a single
+// deadline (a timed event: of its end; a whole-day event: to every day it covers), weekend days are left out unless showWeekend or a single
 // day is planned, and the items running at `now` are found.
 WeekPlan buildWeek(const QList<Todo> &todos, const QDateTime &start, const QList<CalendarEvent> &events,
     const QDateTime &now, int days, bool showWeekend);
