@@ -182,7 +182,7 @@ Item {
                                        : narrow.todos.hasError && narrow.todos.loadedCount === 0 ? "failed"
                                        : narrow.todos.visibleCount === 0 && narrow.todos.invitationCount > 0 ? "invitations"
                                        : narrow.todos.visibleCount === 0 ? "empty"
-                                       : narrow.listState.resolvedView !== "list" ? "notReady"
+                                       : narrow.listState.resolvedView !== "list" ? "time"
                                        : "list"
 
         BusyIndicator {
@@ -211,11 +211,16 @@ Item {
             message: GroupFacts.emptyMessage(narrow.todos.hasActiveCategory, narrow.todos.activeCategory)
         }
 
-        NotReadyView {
+        Loader {
+            objectName: "narrowTimeView"
             anchors.fill: parent
-            visible: body.shown === "notReady"
-            view: narrow.listState.resolvedView
-            onAction: narrow.listState.pickView(ViewChoice.List)
+            active: body.shown === "time"
+            sourceComponent: WeekView {
+                dayOnly: narrow.listState.resolvedView === "day"
+                weekStartsOn: narrow.listState.weekStartsOn
+                showWeekend: narrow.auth.hasUser && narrow.auth.user.showWeekend
+                onOpen: todo => narrow.open(todo)
+            }
         }
 
         TaskList {

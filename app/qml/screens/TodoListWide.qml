@@ -130,7 +130,7 @@ Item {
             Layout.fillHeight: true
 
             readonly property string shown: wide.todos.loading && wide.todos.loadedCount === 0 ? "loading"
-                                           : wide.listState.resolvedView !== "list" ? "notReady"
+                                           : wide.listState.resolvedView !== "list" ? "time"
                                            : wide.todos.visibleCount === 0 ? "empty"
                                            : "list"
 
@@ -149,11 +149,16 @@ Item {
                 message: "Nothing here. Use New task to add one."
             }
 
-            NotReadyView {
+            Loader {
+                objectName: "wideTimeView"
                 anchors.fill: parent
-                visible: body.shown === "notReady"
-                view: wide.listState.resolvedView
-                onAction: wide.listState.pickView(ViewChoice.List)
+                active: body.shown === "time"
+                sourceComponent: WideWeekGrid {
+                    dayOnly: wide.listState.resolvedView === "day"
+                    weekStartsOn: wide.listState.weekStartsOn
+                    showWeekend: KelvoryApp.auth.hasUser && KelvoryApp.auth.user.showWeekend
+                    onOpen: todo => wide.open(todo)
+                }
             }
 
             TaskList {

@@ -28,6 +28,7 @@ Text {
             "description": "\ue873",
             "download": "\ue2c4",
             "edit": "\ue3c9",
+            "expandLess": "\ue5ce",
             "expandMore": "\ue5cf",
             "group": "\ue7ef",
             "hourglass": "\ue88b",

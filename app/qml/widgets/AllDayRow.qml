@@ -1,0 +1,76 @@
+import QtQuick
+import Kelvory
+
+// The all-day row of the grid: a leading cell under the ruler, then one strip per shown day.
+// Takes no height when no day has an item without a time.
+Item {
+    id: row
+
+    property weekPlan plan
+    property date now
+    property real rulerWidth: 46
+
+    signal open(var todo)
+
+    readonly property appPalette palette: PaletteContext.palette
+    readonly property var days: plan.days
+
+    height: WeekGridMetrics.allDayHeight(plan)
+    visible: height > 0
+    Accessible.role: Accessible.Row
+    Accessible.name: "Tasks without a time"
+
+    Rectangle {
+        width: row.rulerWidth
+        height: parent.height
+        color: row.palette.surface
+
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.rulerWidth >= 46
+            text: "no time"
+            color: row.palette.faint
+            font.family: PaletteContext.theme.fontFamily
+            font.pixelSize: 10
+        }
+        Icon {
+            anchors.centerIn: parent
+            visible: row.rulerWidth < 46
+            name: "schedule"
+            size: 12
+            color: row.palette.faint
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: row.palette.border
+        }
+    }
+
+    Row {
+        x: row.rulerWidth
+        width: row.width - row.rulerWidth
+        height: parent.height
+
+        Repeater {
+            model: row.days
+            delegate: AllDayStrip {
+                required property var modelData
+                width: (row.width - row.rulerWidth) / Math.max(1, row.days.length)
+                height: row.height
+                items: modelData.allDay
+                now: row.now
+                onOpen: todo => row.open(todo)
+
+                Rectangle {
+                    width: 1
+                    height: parent.height
+                    color: row.palette.border
+                }
+            }
+        }
+    }
+}

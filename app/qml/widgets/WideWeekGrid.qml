@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Kelvory
+
+// The wide layout's day or week: its bar over the grid with the undated column, in a rounded
+// card.
+Item {
+    id: wideGrid
+
+    property bool dayOnly: false
+    property int weekStartsOn: 1
+    property bool showWeekend: false
+    // A fixed moment to draw against instead of the running clock.
+    property var clock: null
+
+    signal open(var todo)
+
+    readonly property appPalette palette: PaletteContext.palette
+    readonly property alias viewState: weekState
+
+    WeekViewState {
+        id: weekState
+        source: KelvoryApp.todos
+        dayOnly: wideGrid.dayOnly
+        weekStartsOn: wideGrid.weekStartsOn
+        showWeekend: wideGrid.showWeekend
+        ticking: wideGrid.clock === null
+        now: wideGrid.clock === null ? new Date() : wideGrid.clock
+    }
+
+    GridBar {
+        id: bar
+        width: parent.width
+        plan: weekState.plan
+        dayOnly: wideGrid.dayOnly
+        isCurrent: weekState.isCurrent
+        onPrevious: weekState.step(-1)
+        onNext: weekState.step(1)
+        onToday: weekState.goToday()
+    }
+
+    Rectangle {
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        x: 16
+        width: parent.width - 32
+        radius: 14
+        color: wideGrid.palette.surface
+        border.color: wideGrid.palette.border
+
+        WeekGrid {
+            objectName: "weekGrid"
+            anchors.fill: parent
+            anchors.margins: 1
+            clip: true
+            plan: weekState.plan
+            now: weekState.now
+            showUndated: true
+            onOpen: todo => wideGrid.open(todo)
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#include "views/week_grid_metrics.h"
+
+#include <algorithm>
+
+BlockGeometry WeekGridMetrics::blockGeometry(const DayPlan &day, const PlacedTask &placed, double hourHeight)
+{
+    return ::blockGeometry(day, placed, hourHeight);
+}
+
+double WeekGridMetrics::allDayHeight(const WeekPlan &plan)
+{
+    return ::allDayHeight(plan);
+}
+
+MinuteRange WeekGridMetrics::openingWindow(const WeekPlan &plan)
+{
+    return ::openingWindow(plan);
+}
+
+double WeekGridMetrics::fillingHourHeight(const MinuteRange &window, double available)
+{
+    const int minutes = window.last() - window.first();
+    if (minutes <= 0)
+        return tallestHourHeight;
+    return heldHourHeight(available / (minutes / 60.0));
+}
+
+double WeekGridMetrics::heldHourHeight(double hourHeight)
+{
+    return std::clamp(hourHeight, shortestHourHeight, tallestHourHeight);
+}
+
+double WeekGridMetrics::zoomScroll(double scroll, double focus, double before, double after, double maxScroll)
+{
+    const double anchorHour = (scroll + focus) / before;
+    return std::clamp(anchorHour * after - focus, 0.0, std::max(0.0, maxScroll));
+}
+
+double WeekGridMetrics::scrollToMinute(int minute, double hourHeight, double maxScroll)
+{
+    return std::clamp(minute / 60.0 * hourHeight, 0.0, std::max(0.0, maxScroll));
+}
+
+double WeekGridMetrics::nowLineTop(const QDateTime &now, double hourHeight)
+{
+    const QTime time = now.toLocalTime().time();
+    return (time.hour() * 60 + time.minute()) / 60.0 * hourHeight - 1;
+}
+
+double WeekGridMetrics::rulerWidth(double windowWidth)
+{
+    return windowWidth < 520 ? 26 : 46;
+}

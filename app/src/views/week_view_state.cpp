@@ -1,0 +1,143 @@
+#include "views/week_view_state.h"
+
+#include "models/task_window.h"
+#include "providers/todo_provider.h"
+
+#include <QAbstractItemModel>
+
+WeekViewState::WeekViewState(QObject *parent) : QObject(parent), m_now(QDateTime::currentDateTime())
+{
+    m_timer.setInterval(redrawInterval);
+    // Each tick reads the wall clock afresh, so the view is right after a clock change or a sleep.
+    connect(&m_timer, &QTimer::timeout, this, [this] { setNow(QDateTime::currentDateTime()); });
+}
+
+TodoProvider *WeekViewState::source() const
+{
+    return m_source;
+}
+
+void WeekViewState::setSource(TodoProvider *source)
+{
+    if (m_source == source)
+        return;
+    if (m_source) {
+        disconnect(m_source, nullptr, this, nullptr);
+        disconnect(m_source->eventModel(), nullptr, this, nullptr);
+    }
+    m_source = source;
+    if (m_source) {
+        connect(m_source, &TodoProvider::visibleTodosChanged, this, &WeekViewState::rebuild);
+        const QAbstractItemModel *events = m_source->eventModel();
+        connect(events, &QAbstractItemModel::modelReset, this, &WeekViewState::rebuild);
+        connect(events, &QAbstractItemModel::rowsInserted, this, &WeekViewState::rebuild);
+        connect(events, &QAbstractItemModel::rowsRemoved, this, &WeekViewState::rebuild);
+        connect(events, &QAbstractItemModel::rowsMoved, this, &WeekViewState::rebuild);
+        connect(events, &QAbstractItemModel::dataChanged, this, &WeekViewState::rebuild);
+    }
+    Q_EMIT sourceChanged();
+    rebuild();
+}
+
+void WeekViewState::setWeekStartsOn(int weekStartsOn)
+{
+    if (m_weekStartsOn == weekStartsOn)
+        return;
+    m_weekStartsOn = weekStartsOn;
+    Q_EMIT weekStartsOnChanged();
+    if (m_complete)
+        setAnchor(startFor(m_anchor));
+    rebuild();
+}
+
+void WeekViewState::setShowWeekend(bool showWeekend)
+{
+    if (m_showWeekend == showWeekend)
+        return;
+    m_showWeekend = showWeekend;
+    Q_EMIT showWeekendChanged();
+    rebuild();
+}
+
+void WeekViewState::setDayOnly(bool dayOnly)
+{
+    if (m_dayOnly == dayOnly)
+        return;
+    m_dayOnly = dayOnly;
+    Q_EMIT dayOnlyChanged();
+    if (m_complete)
+        setAnchor(startFor(m_anchor));
+    rebuild();
+}
+
+void WeekViewState::setTicking(bool ticking)
+{
+    if (m_ticking == ticking)
+        return;
+    m_ticking = ticking;
+    Q_EMIT tickingChanged();
+    updateTimer();
+}
+
+void WeekViewState::setNow(const QDateTime &now)
+{
+    if (m_now == now)
+        return;
+    const bool wasCurrent = isCurrent();
+    m_now = now;
+    Q_EMIT nowChanged();
+    if (isCurrent() != wasCurrent)
+        Q_EMIT rangeChanged();
+    rebuild();
+}
+
+void WeekViewState::componentComplete()
+{
+    m_complete = true;
+    m_anchor = startFor(m_now.date());
+    Q_EMIT rangeChanged();
+    updateTimer();
+    rebuild();
+}
+
+void WeekViewState::step(int delta)
+{
+    setAnchor(m_anchor.addDays(qint64(delta) * (m_dayOnly ? 1 : 7)));
+}
+
+void WeekViewState::goToday()
+{
+    setAnchor(startFor(m_now.date()));
+}
+
+QDate WeekViewState::startFor(QDate day) const
+{
+    return m_dayOnly ? day : weekStartFor(day.startOfDay(), m_weekStartsOn).date();
+}
+
+void WeekViewState::setAnchor(QDate anchor)
+{
+    if (m_anchor == anchor)
+        return;
+    m_anchor = anchor;
+    Q_EMIT rangeChanged();
+    rebuild();
+}
+
+void WeekViewState::updateTimer()
+{
+    if (m_complete && m_ticking)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void WeekViewState::rebuild()
+{
+    if (!m_complete)
+        return;
+    const QList<Todo> todos = m_source ? m_source->visibleTodos() : QList<Todo>();
+    const QList<CalendarEvent> events = m_source ? m_source->events() : QList<CalendarEvent>();
+    m_plan = buildWeek(todos, m_anchor.startOfDay(), events, m_now, m_dayOnly ? 1 : 7, m_showWeekend);
+    Q_EMIT planChanged();
+}

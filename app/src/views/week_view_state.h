@@ -1,0 +1,97 @@
+#pragma once
+
+#include "models/week_plan.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+class TodoProvider;
+
+// What the day and week views show: the first shown day, the clock they draw against (renewed
+// every 30 seconds while ticking) and the plan built afresh from the visible tasks and the
+// loaded events whenever any of these changes.
+class WeekViewState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_MOC_INCLUDE("providers/todo_provider.h")
+    Q_PROPERTY(TodoProvider *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(int weekStartsOn READ weekStartsOn WRITE setWeekStartsOn NOTIFY weekStartsOnChanged)
+    Q_PROPERTY(bool showWeekend READ showWeekend WRITE setShowWeekend NOTIFY showWeekendChanged)
+    Q_PROPERTY(bool dayOnly READ dayOnly WRITE setDayOnly NOTIFY dayOnlyChanged)
+    Q_PROPERTY(bool ticking READ ticking WRITE setTicking NOTIFY tickingChanged)
+    Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY nowChanged)
+    Q_PROPERTY(QDateTime anchor READ anchor NOTIFY rangeChanged)
+    Q_PROPERTY(bool isCurrent READ isCurrent NOTIFY rangeChanged)
+    Q_PROPERTY(WeekPlan plan READ plan NOTIFY planChanged)
+
+public:
+    static constexpr int redrawInterval = 30000;
+
+    explicit WeekViewState(QObject *parent = nullptr);
+
+    // The task state whose visible tasks and events are planned.
+    TodoProvider *source() const;
+    void setSource(TodoProvider *source);
+    // First weekday of a week, 1 (Monday) to 7 (Sunday).
+    int weekStartsOn() const { return m_weekStartsOn; }
+    void setWeekStartsOn(int weekStartsOn);
+    bool showWeekend() const { return m_showWeekend; }
+    void setShowWeekend(bool showWeekend);
+    // One day instead of a week. Switching keeps the shown day: a week snaps to the week that
+    // holds the first shown day, a day shows the old first day.
+    bool dayOnly() const { return m_dayOnly; }
+    void setDayOnly(bool dayOnly);
+    // While true the clock is read again every 30 seconds.
+    bool ticking() const { return m_ticking; }
+    void setTicking(bool ticking);
+    QDateTime now() const { return m_now; }
+    void setNow(const QDateTime &now);
+    // Local midnight of the first day of the shown range.
+    QDateTime anchor() const { return m_anchor.startOfDay(); }
+    // The shown range holds the present.
+    bool isCurrent() const { return startFor(m_now.date()) == m_anchor; }
+    const WeekPlan &plan() const { return m_plan; }
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+    // Moves the range one day (day view) or one week back (-1) or ahead (+1).
+    Q_INVOKABLE void step(int delta);
+    // Shows the day or week of the present.
+    Q_INVOKABLE void goToday();
+
+Q_SIGNALS:
+    void sourceChanged();
+    void weekStartsOnChanged();
+    void showWeekendChanged();
+    void dayOnlyChanged();
+    void tickingChanged();
+    void nowChanged();
+    void rangeChanged();
+    void planChanged();
+
+private:
+    // The first shown day of the range that holds `day`.
+    QDate startFor(QDate day) const;
+    void setAnchor(QDate anchor);
+    void updateTimer();
+    void rebuild();
+
+    QPointer<TodoProvider> m_source;
+    int m_weekStartsOn = 1;
+    bool m_showWeekend = false;
+    bool m_dayOnly = false;
+    bool m_ticking = true;
+    bool m_complete = false;
+    QDateTime m_now;
+    QDate m_anchor;
+    QTimer m_timer;
+    WeekPlan m_plan;
+};

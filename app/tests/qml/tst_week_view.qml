@@ -1,0 +1,240 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvory
+import KelvoryTest
+
+// The day and week views over a recording server: the days shown around the clock changes, where
+// blocks and whole-day events land, opening tasks by pointer and keyboard, the bars, the banner,
+// the undated drawer, the zoom buttons, and both layouts of the main screen hosting them.
+Item {
+    id: root
+    width: 420
+    height: 860
+
+    // Europe/Berlin: summer time begins on Sunday 2026-03-29 (23 hours), ends on 2026-10-25 (25).
+    readonly property string dstTasks: '['
+        + '{"id":1,"title":"Short Sunday","due_date":"2026-03-29","due_time":"10:00","estimated_minutes":60},'
+        + '{"id":2,"title":"Long Sunday","due_date":"2026-10-25","due_time":"10:00","estimated_minutes":60},'
+        + '{"id":3,"title":"Undated one","priority_label":"High"},'
+        + '{"id":4,"title":"Peek","due_date":"2026-03-25","due_time":"11:00","estimated_minutes":120,"access":"read"}]'
+    readonly property string dstEvents: '{"events":['
+        + '{"id":1,"summary":"Standup","starts_at":"2026-03-29T08:00:00Z","ends_at":"2026-03-29T09:00:00Z"},'
+        + '{"id":2,"summary":"Retro","starts_at":"2026-10-25T09:00:00Z","ends_at":"2026-10-25T10:00:00Z"},'
+        + '{"id":3,"summary":"Holiday","all_day":true,"starts_at":"2026-03-26T00:00:00","ends_at":"2026-03-28T00:00:00"}]}'
+
+    Component {
+        id: viewComponent
+        WeekView {
+            width: root.width
+            height: root.height
+            showWeekend: true
+        }
+    }
+
+    Component {
+        id: screenComponent
+        TodoListScreen {}
+    }
+
+    TestCase {
+        name: "WeekView"
+        when: windowShown
+
+        function init() {
+            Fixture.reset()
+            Fixture.serveLists(root.dstTasks, "[]", "[]")
+            Fixture.answer("GET", "/api/calendar-events/?from=2026-03-01&to=2026-11-30", 200, root.dstEvents)
+            KelvoryApp.todos.requestLoad()
+            KelvoryApp.todos.requestEvents(new Date(2026, 2, 1, 12), new Date(2026, 10, 30, 12))
+            tryCompare(KelvoryApp.todos, "loadedCount", 4)
+            tryVerify(() => KelvoryApp.todos.events.rowCount() === 3)
+        }
+
+        function makeView(clock, properties) {
+            const settings = Object.assign({ "clock": clock }, properties || {})
+            const view = createTemporaryObject(viewComponent, root, settings)
+            verify(view)
+            waitForRendering(view)
+            return view
+        }
+
+        function children(item, name) {
+            const found = []
+            const walk = node => {
+                for (let i = 0; i < node.children.length; ++i) {
+                    const child = node.children[i]
+                    if (child.objectName === name && child.visible)
+                        found.push(child)
+                    walk(child)
+                }
+            }
+            walk(item)
+            return found
+        }
+
+        function blockNamed(view, title) {
+            return children(view, "taskBlock").find(block => findChild(block, "blockTitle").text === title)
+        }
+
+        function test_daysAndBlocksAroundClockChanges_data() {
+            return [
+                { tag: "summer time", clock: new Date(2026, 2, 25, 9, 0), numbers: ["23", "24", "25", "26", "27", "28", "29"],
+                  task: "Short Sunday", event: "Standup", eventHour: 10 },
+                { tag: "winter time", clock: new Date(2026, 9, 21, 9, 0), numbers: ["19", "20", "21", "22", "23", "24", "25"],
+                  task: "Long Sunday", event: "Retro", eventHour: 10 },
+            ]
+        }
+
+        function test_daysAndBlocksAroundClockChanges(data) {
+            const view = makeView(data.clock)
+            const heads = children(view, "dayHead")
+            compare(heads.map(head => head.number), data.numbers)
+            compare(heads[0].label, "MON")
+            verify(heads[2].today)
+
+            const grid = findChild(view, "weekGrid")
+            const columns = children(view, "dayColumn")
+            compare(columns.length, 7)
+            // On the 23- and the 25-hour Sunday the blocks sit at their wall-clock hours; the
+            // event arrived in UTC.
+            const task = blockNamed(view, data.task)
+            verify(task)
+            compare(task.parent, columns[6])
+            compare(task.y, 9 * grid.hourHeight)
+            compare(task.height, grid.hourHeight)
+            const event = blockNamed(view, data.event)
+            compare(event.y, data.eventHour * grid.hourHeight)
+            compare(findChild(event, "blockTimes").text, data.eventHour + ":00 - " + (data.eventHour + 1) + ":00")
+            // The now line only in today's column.
+            compare(children(view, "nowLine").length, 1)
+            compare(children(columns[2], "nowLine").length, 1)
+        }
+
+        function test_wholeDayEventsInTheAllDayRow() {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            const row = findChild(view, "allDayRow")
+            verify(row.visible)
+            compare(row.height, 25)
+            const chips = children(row, "allDayChip")
+            compare(chips.length, 2)
+            compare(chips[0].Accessible.name, "Holiday, all day, calendar event")
+            // Never a thin block at midnight of the day after.
+            verify(!blockNamed(view, "Holiday"))
+        }
+
+        function test_openingATask() {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            const opened = signalSpy.createObject(view, { "target": view, "signalName": "open" })
+            const peek = blockNamed(view, "Peek")
+            compare(peek.Accessible.name, "Peek, 09:00 to 11:00, running now")
+            mouseClick(peek)
+            compare(opened.count, 1)
+            compare(opened.signalArguments[0][0].id, 4)
+
+            mouseClick(blockNamed(view, "Standup"))
+            compare(opened.count, 1)
+
+            peek.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(opened.count, 2)
+        }
+
+        function test_barsAndNavigation() {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            compare(findChild(view, "rangeTitle").text, "Mar 23 – 29")
+            compare(findChild(view, "deadlineCount").text, "2 deadlines")
+            verify(!findChild(view, "backToToday").visible)
+
+            mouseClick(findChild(view, "nextRange"))
+            compare(findChild(view, "rangeTitle").text, "Mar 30 – Apr 5")
+            verify(!findChild(view, "deadlineCount").visible)
+            verify(findChild(view, "backToToday").visible)
+            compare(findChild(view, "backToToday").text, "This week")
+
+            view.dayOnly = true
+            compare(findChild(view, "rangeTitle").text, "Monday 30 Mar")
+            compare(children(view, "dayColumn").length, 1)
+            mouseClick(findChild(view, "backToToday"))
+            compare(findChild(view, "rangeTitle").text, "Wednesday 25 Mar")
+        }
+
+        function test_bannerAndUndatedDrawer() {
+            const view = makeView(new Date(2026, 2, 25, 10, 30))
+            const banner = findChild(view, "nowBanner")
+            verify(banner.visible)
+            compare(findChild(banner, "bannerTitle").text, "Peek")
+            compare(findChild(banner, "bannerDue").text, "due 11:00 · 30 minutes left")
+            compare(findChild(banner, "bannerMore").text, "")
+
+            const drawer = findChild(view, "undatedDrawer")
+            compare(findChild(drawer, "undatedCount").text, "1")
+            const list = findChild(drawer, "undatedList")
+            verify(!list.visible)
+            mouseClick(findChild(drawer, "undatedHeader"))
+            verify(list.visible)
+            compare(list.count, 1)
+        }
+
+        function test_zoomButtonsStopAtTheLimits() {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            const grid = findChild(view, "weekGrid")
+            compare(grid.hourHeight, 56)
+            grid.hourHeight = 500
+            mouseClick(findChild(grid, "tallerHours"))
+            compare(grid.hourHeight, 600)
+            verify(!findChild(grid, "tallerHours").enabled)
+            grid.hourHeight = 15
+            mouseClick(findChild(grid, "shorterHours"))
+            compare(grid.hourHeight, 14)
+        }
+
+        function test_dayViewFillsWithTheBusyPart() {
+            // 09:00 to 11:00 and 15 minutes around it fill the hour area; it opens at 08:45.
+            const view = makeView(new Date(2026, 2, 25, 9, 0), { "dayOnly": true })
+            const grid = findChild(view, "weekGrid")
+            const hours = findChild(grid, "hourArea")
+            fuzzyCompare(grid.hourHeight, hours.height / 2.5, 0.01)
+            tryVerify(() => Math.abs(hours.contentY - 8.75 * grid.hourHeight) < 0.5)
+        }
+
+        function test_mainScreenHostsTheViews_data() {
+            return [
+                { tag: "narrow", width: 420, view: "narrowTimeView", undated: false },
+                { tag: "wide", width: 1280, view: "wideTimeView", undated: true },
+            ]
+        }
+
+        function test_mainScreenHostsTheViews(data) {
+            const screen = createTemporaryObject(screenComponent, root, { "width": data.width, "height": root.height })
+            waitForRendering(screen)
+            tryCompare(KelvoryApp.todos, "loading", false)
+            const loader = findChild(screen, data.view)
+            verify(!loader.active)
+            mouseClick(findChild(screen, "viewweek"))
+            tryVerify(() => loader.active && loader.item !== null)
+            waitForRendering(screen)
+            const view = loader.item
+            compare(children(view, "dayColumn").length, view.showWeekend ? 7 : 5)
+            compare(findChild(view, "undatedColumn").visible, data.undated)
+
+            // A tapped block opens the task as the list does: in the detail pane or sheet.
+            view.viewState.now = new Date(2026, 2, 25, 9, 0)
+            view.viewState.goToday()
+            waitForRendering(screen)
+            mouseClick(blockNamed(view, "Peek"))
+            if (data.undated) {
+                compare(screen.selectedId, 4)
+            } else {
+                tryVerify(() => findChild(Overlay.overlay, "taskDetail") !== null)
+                compare(findChild(findChild(Overlay.overlay, "taskDetail"), "detailTitle").text, "Peek")
+                findChild(Overlay.overlay, "taskDetail").closeRequested()
+            }
+        }
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+}
