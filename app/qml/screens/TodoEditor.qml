@@ -19,7 +19,7 @@ SheetPopup {
 
     function requestClose() {
         if (editorState.changed && !editorState.readOnly && !editorState.saving)
-            confirm.ask("Discard your changes?", "What you changed in this task is not saved.", "Discard",
+            popups.confirm().ask("Discard your changes?", "What you changed in this task is not saved.", "Discard",
                         () => editor.close(), "Keep editing")
         else
             editor.close()
@@ -35,12 +35,12 @@ SheetPopup {
         reminderIndex = index
         reminderStart = index < 0 ? editorState.suggestedReminder() : editorState.reminderRows[index].at
         picking = "reminder"
-        datePicker.openOn(reminderStart)
+        popups.datePicker().openOn(reminderStart)
     }
 
     function pickDueDate() {
         picking = "due"
-        datePicker.openOn(editorState.dueDay)
+        popups.datePicker().openOn(editorState.dueDay)
     }
 
     cardHeight: card.contentHeight
@@ -224,8 +224,9 @@ SheetPopup {
                             font.pixelSize: 15
                             padding: PaletteContext.theme.inputPadding
                             Accessible.name: "Notes (optional)"
-                            KeyNavigation.priority: KeyNavigation.BeforeItem
-                            KeyNavigation.tab: priority
+                            // Tab walks on to the next field instead of typing a tab.
+                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             onTextChanged: if (text !== editorState.notes) editorState.notes = text
                             background: Rectangle {
                                 radius: PaletteContext.theme.inputRadius
@@ -291,7 +292,7 @@ SheetPopup {
                             text: editorState.dueTimeLabel
                             onClicked: {
                                 editor.picking = "due"
-                                timePicker.openOn(editorState.pickerHour, editorState.pickerMinute)
+                                popups.timePicker().openOn(editorState.pickerHour, editorState.pickerMinute)
                             }
                         }
                     }
@@ -450,35 +451,61 @@ SheetPopup {
         }
     }
 
-    DatePickerPopup {
-        id: datePicker
-        onPicked: day => {
-            if (editor.picking === "due") {
-                editorState.pickDueDay(day)
-                return
-            }
-            editor.reminderDay = day
-            timePicker.openOn(editor.reminderStart.getHours(), editor.reminderStart.getMinutes())
+    // The pickers and the question are made the first time they are needed, so the editor
+    // opens without building them.
+    QtObject {
+        id: popups
+        property var made: ({})
+        function make(name, component) {
+            if (!made[name])
+                made[name] = component.createObject(editor.contentItem)
+            return made[name]
+        }
+        function datePicker() {
+            return make("date", datePickerComponent)
+        }
+        function timePicker() {
+            return make("time", timePickerComponent)
+        }
+        function confirm() {
+            return make("confirm", confirmComponent)
         }
     }
 
-    TimePickerPopup {
-        id: timePicker
-        onPicked: (hour, minute) => {
-            if (editor.picking === "due") {
-                editorState.setDueTime(hour, minute)
-                return
+    Component {
+        id: confirmComponent
+        ConfirmDialog {}
+    }
+
+    Component {
+        id: datePickerComponent
+        DatePickerPopup {
+            onPicked: day => {
+                if (editor.picking === "due") {
+                    editorState.pickDueDay(day)
+                    return
+                }
+                editor.reminderDay = day
+                popups.timePicker().openOn(editor.reminderStart.getHours(), editor.reminderStart.getMinutes())
             }
-            const day = editor.reminderDay
-            const moment = new Date(day.getFullYear(), day.getMonth(), day.getDate(), hour, minute, 0)
-            if (editor.reminderIndex < 0)
-                editorState.addReminder(moment)
-            else
-                editorState.changeReminder(editor.reminderIndex, moment)
         }
     }
 
-    ConfirmDialog {
-        id: confirm
+    Component {
+        id: timePickerComponent
+        TimePickerPopup {
+            onPicked: (hour, minute) => {
+                if (editor.picking === "due") {
+                    editorState.setDueTime(hour, minute)
+                    return
+                }
+                const day = editor.reminderDay
+                const moment = new Date(day.getFullYear(), day.getMonth(), day.getDate(), hour, minute, 0)
+                if (editor.reminderIndex < 0)
+                    editorState.addReminder(moment)
+                else
+                    editorState.changeReminder(editor.reminderIndex, moment)
+            }
+        }
     }
 }

@@ -45,11 +45,21 @@ ColumnLayout {
         }
     }
 
-    FileDialog {
-        id: fileDialog
-        title: "Attach a file"
-        fileMode: FileDialog.OpenFile
-        onAccepted: listState.attach([selectedFile])
+    // The file dialog is made the first time it is opened, so the list shows without it.
+    property var fileDialog: null
+    function pickFile() {
+        if (!fileDialog)
+            fileDialog = fileDialogComponent.createObject(list)
+        fileDialog.open()
+    }
+
+    Component {
+        id: fileDialogComponent
+        FileDialog {
+            title: "Attach a file"
+            fileMode: FileDialog.OpenFile
+            onAccepted: listState.attach([selectedFile])
+        }
     }
 
     Repeater {
@@ -83,7 +93,7 @@ ColumnLayout {
         glyph: "attachFile"
         text: list.files.length === 0 ? "Attach a file" : "Attach another"
         busy: listState.busy
-        onClicked: fileDialog.open()
+        onClicked: list.pickFile()
     }
 
     Text {

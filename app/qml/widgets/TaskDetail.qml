@@ -31,9 +31,17 @@ FocusScope {
             KelvoryApp.todos.requestToggle(task)
     }
 
+    // The question is made the first time it is asked, so the detail opens without it.
+    property var question: null
+    function confirm() {
+        if (!question)
+            question = questionComponent.createObject(detail)
+        return question
+    }
+
     function askDelete() {
         if (task.canEdit)
-            confirm.ask("Delete this task?", task.title, "Delete", () => KelvoryApp.todos.requestDelete(task.id), "Keep it")
+            confirm().ask("Delete this task?", task.title, "Delete", () => KelvoryApp.todos.requestDelete(task.id), "Keep it")
     }
 
     onTodoChanged: refresh()
@@ -322,7 +330,8 @@ FocusScope {
         }
     }
 
-    ConfirmDialog {
-        id: confirm
+    Component {
+        id: questionComponent
+        ConfirmDialog {}
     }
 }

@@ -86,6 +86,21 @@ Item {
             tryVerify(() => findChild(screen, "todoEditor") === null)
         }
 
+        function test_tabWalksTheFieldsInOrder() {
+            const screen = makeScreen()
+            const editor = openEditor(screen)
+            const title = findChild(editor.contentItem, "titleField")
+            tryVerify(() => title.activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(editor.contentItem, "notesField").activeFocus)
+            keyClick(Qt.Key_Tab)
+            compare(editor.contentItem.Window.activeFocusItem.text, "Low")
+            keyClick(Qt.Key_Backtab)
+            verify(findChild(editor.contentItem, "notesField").activeFocus)
+            compare(findChild(editor.contentItem, "notesField").text, "")
+            editor.close()
+        }
+
         function test_escapeAsksBeforeDroppingChanges() {
             const screen = makeScreen()
             const editor = openEditor(screen)

@@ -1,0 +1,140 @@
+// Opening the task editor on a task with 10 reminders and 10 files, on the platform the
+// benchmarks run on (offscreen): from the call that opens it to the first frame that shows it,
+// against one frame interval at 60 Hz (16.7 ms).
+
+#include "kelvory_app.h"
+#include "models/json_document.h"
+#include "models/record_read.h"
+#include "models/todo.h"
+#include "platform/memory_secure_store.h"
+#include "platform/memory_shared_store.h"
+#include "services/api_client.h"
+#include "services/settings_service.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+
+Q_IMPORT_QML_PLUGIN(KelvoryPlugin)
+
+namespace {
+
+// A task with every field, 10 reminders and 10 files.
+Todo fullTask(int rows)
+{
+    QStringList reminders;
+    QStringList files;
+    for (int i = 0; i < rows; ++i) {
+        reminders.append(QStringLiteral(R"({"id":%1,"remind_at":"2025-03-%2T08:00:00Z"})").arg(i + 1).arg(i + 10));
+        files.append(QStringLiteral(R"({"id":%1,"name":"file-%1.pdf","size_bytes":2048,"size_label":"2 KB",)"
+                                    R"("content_type":"application/pdf","url":"/f/%1"})")
+                         .arg(i + 1));
+    }
+    const QString json = QStringLiteral(R"([{"id":1,"title":"Prepare the board meeting","notes":"Slides and minutes",)"
+                                        R"("priority":3,"due_date":"2025-03-20","due_time":"09:30","estimated_minutes":90,)"
+                                        R"("access":"owner","reminders":[%1],"attachments":[%2]}])")
+                             .arg(reminders.join(u','), files.join(u','));
+    return json::readList<Todo>(json::answerRoot(JsonDocument::parse(json.toUtf8()))).first();
+}
+
+struct EditorWindow
+{
+    EditorWindow() :
+        api(&network, &secureStore, QStringLiteral("http://127.0.0.1:9")), settings(&sharedStore), app(&api, &settings)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.loadData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Kelvory
+            ApplicationWindow {
+                width: 1280
+                height: 800
+                visible: true
+                property var editor: null
+                function openOn(todo) {
+                    editor = editorComponent.createObject(contentItem, { "todo": todo })
+                    editor.open()
+                }
+                function closeEditor() {
+                    editor.destroy()
+                    editor = null
+                }
+                Component {
+                    id: editorComponent
+                    TodoEditor {
+                        enter: null
+                    }
+                }
+            })");
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    }
+
+    bool nextFrame()
+    {
+        QEventLoop loop;
+        QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
+        window->update();
+        return loop.exec() == 0;
+    }
+
+    QNetworkAccessManager network;
+    MemorySecureStore secureStore;
+    MemorySharedStore sharedStore;
+    ApiClient api;
+    SettingsService settings;
+    KelvoryApp app;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+};
+
+EditorWindow *theWindow = nullptr;
+
+void BM_EditorFirstFrameWith10RemindersAnd10Files(benchmark::State &state)
+{
+    EditorWindow &w = *theWindow;
+    const QVariant task = QVariant::fromValue(fullTask(int(state.range(0))));
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(w.window, "openOn", Q_ARG(QVariant, task));
+        if (!w.nextFrame()) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QMetaObject::invokeMethod(w.window, "closeEditor");
+        w.nextFrame();
+    }
+    state.counters["frame_interval_ms"] = 1000.0 / 60.0;
+}
+
+BENCHMARK(BM_EditorFirstFrameWith10RemindersAnd10Files)->Arg(0)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication application(argc, argv);
+    EditorWindow window;
+    if (!window.window) {
+        std::fputs("bench_task_editor: the window did not load\n", stderr);
+        return 1;
+    }
+    window.nextFrame();
+    theWindow = &window;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
