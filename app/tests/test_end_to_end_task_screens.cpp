@@ -137,6 +137,15 @@ void TestEndToEndTaskScreens::taskMadeSharedAndPublished()
     QCOMPARE(files.error(), QString());
     QCOMPARE(files.notice(), "packing list.txt attached.");
 
+    // A file over the service's limit is refused with its words before it travels.
+    QFile huge(m_dir.filePath(QStringLiteral("film.mkv")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(26 * 1024 * 1024));
+    huge.close();
+    files.attach({ QUrl::fromLocalFile(huge.fileName()) });
+    QTRY_VERIFY_WITH_TIMEOUT(!files.busy(), 10000);
+    QCOMPARE(files.error(), "The file is too large. The largest file accepted is 25.0 MB.");
+
     // Opened again: every value as it was given.
     const Todo stored = *demo.task(title);
     TodoEditorState reopened;

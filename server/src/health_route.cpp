@@ -6,15 +6,15 @@
 
 namespace kelvory::server {
 
-void addHealthRoute(Router &router, const Database &db)
+void addHealthRoute(Router &router, const Database &db, qint64 attachmentLimit)
 {
-    router.addPublic(Method::Get, QStringLiteral("/api/health/"), [&db](const RouteRequest &) {
+    router.addPublic(Method::Get, QStringLiteral("/api/health/"), [&db, attachmentLimit](const RouteRequest &) {
         try {
             db.run(QStringLiteral("SELECT 1")).next();
         } catch (const DatabaseError &) {
             return detailAnswer(StatusCode::ServiceUnavailable, QStringLiteral("The database does not answer."));
         }
-        return jsonAnswer({ { "status", "ok" } });
+        return jsonAnswer({ { "status", "ok" }, { "attachment_limit", attachmentLimit } });
     });
 }
 

@@ -37,7 +37,7 @@ Server::Server(Database &db, ServerOptions options, QObject *parent) :
     addProfileRoutes(m_router, m_db);
     addTaskDataRoutes(m_router, m_db, m_options, m_sightings, m_publicUrl, m_readers);
     addCalendarRoutes(m_router, m_calendar);
-    addHealthRoute(m_router, m_db);
+    addHealthRoute(m_router, m_db, m_options.attachmentLimit);
     addOpenApiRoute(m_router);
     if (m_options.signupPage)
         addSignupPage(m_router, m_passwords);
