@@ -100,6 +100,12 @@ void TestWeekView::switchingDayAndWeekKeepsTheShownDay()
     view.setNow(at("2026-03-25 10:00"));
     view.setWeekStartsOn(7);
     view.componentComplete();
+    // From the present week to the present day, and back.
+    view.setDayOnly(true);
+    QCOMPARE(view.anchor(), at("2026-03-25 00:00"));
+    view.setDayOnly(false);
+    QCOMPARE(view.anchor(), at("2026-03-22 00:00"));
+
     view.step(-1);
     QCOMPARE(view.anchor(), at("2026-03-15 00:00"));
 

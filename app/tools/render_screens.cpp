@@ -3,7 +3,7 @@
 // where screen is signin, signin-error, signin-busy, one of the main screen's states (main,
 // main-group, main-drawer, main-sheet, main-invitation, main-empty, main-error), or a task screen
 // over it (editor-new, editor-edit, editor-readonly, editor-error, detail, detail-readonly,
-// share-task, share-group).
+// share-task, share-group), or a time view (week, week-undated, day).
 // scripts/render-screens runs it once per screen, theme and size under Xvfb. Task dates are
 // relative to the day it runs, as in the demo.
 
@@ -13,11 +13,13 @@
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/auth_provider.h"
+#include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
 #include "recording_server.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
 #include "startup.h"
+#include "views/todo_list_screen_state.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -83,6 +85,58 @@ QByteArray fixtureTasks()
         .toUtf8();
 }
 
+// The list's tasks and more with times around the present, for the time views.
+QByteArray plannerTasks()
+{
+    const QTime inAnHour = QTime::currentTime().addSecs(3600);
+    const QByteArray more = QStringLiteral(R"(,
+{"id":7,"title":"Review the design notes","priority":2,"priority_label":"Medium","due_date":"%1","due_time":"%2","estimated_minutes":120,"category":1,"category_name":"Work","category_color":"#14b8a6"},
+{"id":8,"title":"Call the plumber","priority":3,"priority_label":"High","due_date":"%3","due_time":"11:00:00","estimated_minutes":45,"category":3,"category_name":"Personal","category_color":"#a855f7"},
+{"id":9,"title":"Prepare the workshop slides","priority":2,"priority_label":"Medium","due_date":"%4","due_time":"15:00:00","estimated_minutes":180,"category":2,"category_name":"Clients","category_color":"#0ea5e9"},
+{"id":10,"title":"Sort the seed packets","priority":1,"priority_label":"Low","category":7,"category_name":"Garden","category_color":"#10b981","access":"write","owner_name":"Sam Rivera","is_shared":true}
+])")
+                                .arg(day(0), inAnHour.toString(QStringLiteral("HH:mm:00")), day(1), day(2))
+                                .toUtf8();
+    QByteArray tasks = fixtureTasks().trimmed();
+    tasks.chop(1);
+    return tasks.trimmed() + more;
+}
+
+// Calendar events around today: timed ones in UTC as the service sends them, and a holiday over
+// two whole days.
+QByteArray fixtureEvents()
+{
+    const QString utcDay = QStringLiteral("%1T%2:00Z");
+    QString events;
+    for (int offset = -3; offset <= 7; ++offset) {
+        const QDate date = QDate::currentDate().addDays(offset);
+        if (date.dayOfWeek() > 5)
+            continue;
+        events += QStringLiteral(R"({"id":%1,"summary":"Team stand-up","starts_at":"%2","ends_at":"%3","colour":"#6366f1","all_day":false},)")
+                      .arg(offset + 10)
+                      .arg(utcDay.arg(date.toString(Qt::ISODate), QStringLiteral("08:00")),
+                          utcDay.arg(date.toString(Qt::ISODate), QStringLiteral("08:15")));
+    }
+    events += QStringLiteral(R"({"id":1,"summary":"Lunch with Dana","starts_at":"%1","ends_at":"%2","colour":"#f59e0b"},)")
+                  .arg(utcDay.arg(day(0), QStringLiteral("11:30")), utcDay.arg(day(0), QStringLiteral("12:30")));
+    events += QStringLiteral(R"({"id":2,"summary":"Company holiday","all_day":true,"starts_at":"%1T00:00:00","ends_at":"%2T00:00:00"})")
+                  .arg(day(1), day(3));
+    return (QStringLiteral(R"({"events":[)") + events + QStringLiteral("]}")).toUtf8();
+}
+
+// The address of the events the main screen asks for: three weeks back, 45 days ahead.
+QString eventsPath()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return QStringLiteral("/api/calendar-events/?from=%1&to=%2")
+        .arg(now.addDays(-21).date().toString(Qt::ISODate), now.addDays(45).date().toString(Qt::ISODate));
+}
+
+bool isTimeView(const QString &screen)
+{
+    return screen.startsWith(QLatin1String("week")) || screen == QLatin1String("day");
+}
+
 const QByteArray fixtureGroups = R"([
 {"id":1,"name":"Work","color":"#14b8a6","todo_count":1,"is_shared":true,"share_count":1},
 {"id":2,"name":"Clients","color":"#0ea5e9","parent":1,"parent_name":"Work","todo_count":1},
@@ -116,6 +170,18 @@ bool showMainState(QQuickWindow *window, TodoProvider *todos, const QString &scr
         QObject *sheet = window->findChild<QObject *>("groupSheet");
         const QVariant work = todos->categoryList().value(0);
         QMetaObject::invokeMethod(sheet, "openFor", Q_ARG(QVariant, work));
+    }
+    if (isTimeView(screen)) {
+        auto *listState = window->findChild<TodoListScreenState *>();
+        if (!listState)
+            return false;
+        listState->pickView(screen == QLatin1String("day") ? ViewChoice::Day : ViewChoice::Week);
+        settle(500);
+        if (screen == QLatin1String("week-undated")) {
+            QObject *header = window->findChild<QObject *>("undatedHeader");
+            if (header)
+                QMetaObject::invokeMethod(header, "clicked");
+        }
     }
     QObject *list = window->findChild<QObject *>("todoListScreen");
     const QVariant own = todos->todoById(1);
@@ -171,12 +237,15 @@ int main(int argc, char *argv[])
     server.on("GET", "/api/auth/me/",
         RecordingServer::Response(200,
             R"({"id":1,"email":"demo@example.com","username":"demo",)"
-            R"("name":"Demo Person","week_starts_on":1,"show_weekend":false})"));
+            R"("name":"Demo Person","week_starts_on":0,"show_weekend":false})"));
     const bool empty = screen == QLatin1String("main-empty");
     if (screen == QLatin1String("main-error"))
         server.on("GET", "/api/todos/", RecordingServer::Response(500, R"({"detail":"The service is down for upkeep."})"));
     else
-        server.on("GET", "/api/todos/", RecordingServer::Response(200, empty ? QByteArray("[]") : fixtureTasks()));
+        server.on("GET", "/api/todos/",
+            RecordingServer::Response(200, empty ? QByteArray("[]") : isTimeView(screen) ? plannerTasks() : fixtureTasks()));
+    if (isTimeView(screen))
+        server.on("GET", eventsPath(), RecordingServer::Response(200, fixtureEvents()));
     server.on("GET", "/api/todos/?category=7",
         RecordingServer::Response(200,
             R"([{"id":3,"title":"Water the tomatoes","priority":1,"priority_label":"Low","access":"write","owner_name":"Sam Rivera","is_shared":true},)"

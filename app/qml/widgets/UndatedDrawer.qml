@@ -62,6 +62,7 @@ Item {
                     font.letterSpacing: 0.8
                 }
                 Text {
+                    id: count
                     objectName: "undatedCount"
                     anchors.left: label.right
                     anchors.leftMargin: 8
@@ -73,8 +74,8 @@ Item {
                     font.weight: Font.Bold
                 }
                 Icon {
-                    anchors.right: parent.right
-                    anchors.rightMargin: 12
+                    anchors.left: count.right
+                    anchors.leftMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
                     name: drawer.open ? "expandMore" : "expandLess"
                     size: 20

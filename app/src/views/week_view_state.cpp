@@ -63,10 +63,11 @@ void WeekViewState::setDayOnly(bool dayOnly)
 {
     if (m_dayOnly == dayOnly)
         return;
+    const bool wasCurrent = isCurrent();
     m_dayOnly = dayOnly;
     Q_EMIT dayOnlyChanged();
     if (m_complete)
-        setAnchor(startFor(m_anchor));
+        setAnchor(startFor(wasCurrent ? m_now.date() : m_anchor));
     rebuild();
 }
 

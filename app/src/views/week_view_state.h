@@ -44,8 +44,9 @@ public:
     void setWeekStartsOn(int weekStartsOn);
     bool showWeekend() const { return m_showWeekend; }
     void setShowWeekend(bool showWeekend);
-    // One day instead of a week. Switching keeps the shown day: a week snaps to the week that
-    // holds the first shown day, a day shows the old first day.
+    // One day instead of a week. Switching from the present range shows the present day or
+    // week; from another, a week snaps to the week that holds the shown day, and a day shows the
+    // old first day.
     bool dayOnly() const { return m_dayOnly; }
     void setDayOnly(bool dayOnly);
     // While true the clock is read again every 30 seconds.
