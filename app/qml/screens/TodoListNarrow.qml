@@ -216,10 +216,28 @@ Item {
             anchors.fill: parent
             active: body.shown === "time"
             sourceComponent: WeekView {
+                id: weekView
                 dayOnly: narrow.listState.resolvedView === "day"
                 weekStartsOn: narrow.listState.weekStartsOn
                 showWeekend: narrow.auth.hasUser && narrow.auth.user.showWeekend
                 onOpen: todo => narrow.open(todo)
+
+                Repeater {
+                    model: narrow.todos.invitations
+
+                    InvitationCard {
+                        x: 12
+                        width: weekView.width - 24
+                        onAccept: narrow.answerInvitation(invitation, true)
+                        onDecline: narrow.answerInvitation(invitation, false)
+                    }
+                }
+                SharedBanner {
+                    x: 12
+                    width: weekView.width - 24
+                    visible: narrow.todos.hasActiveCategory && !narrow.todos.activeCategory.isMine
+                    group: narrow.todos.activeCategory
+                }
             }
         }
 

@@ -48,6 +48,8 @@ Item {
         Column {
             id: noticeColumn
             width: parent.width
+            bottomPadding: visibleChildren.length > 0 ? 8 : 0
+            spacing: 8
         }
 
         Item {

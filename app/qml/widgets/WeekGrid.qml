@@ -147,6 +147,11 @@ Item {
             color: grid.palette.faint
             fontFamily: PaletteContext.theme.fontFamily
             clip: true
+
+            // Over the ruler the wheel zooms without Ctrl.
+            WheelHandler {
+                onWheel: event => grid.zoom(event.angleDelta.y > 0 ? 1.15 : 1 / 1.15, point.position.y)
+            }
         }
 
         Flickable {
@@ -163,6 +168,14 @@ Item {
             ScrollBar.vertical: ScrollBar {}
             onHeightChanged: Qt.callLater(grid.place)
             onMovementStarted: grid.placed = true
+
+            // Ctrl and the wheel zoom about the pointer, a wheel step up making hours taller.
+            WheelHandler {
+                id: wheelZoom
+                acceptedModifiers: Qt.ControlModifier
+                onWheel: event => grid.zoom(event.angleDelta.y > 0 ? 1.15 : 1 / 1.15,
+                                            wheelZoom.parent.mapToItem(hours, point.position.x, point.position.y).y)
+            }
 
             Row {
                 Repeater {

@@ -189,6 +189,21 @@ Item {
             compare(grid.hourHeight, 14)
         }
 
+        function test_wheelZoomKeepsTheHourUnderThePointer() {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            const grid = findChild(view, "weekGrid")
+            const hours = findChild(grid, "hourArea")
+            const before = hours.contentY
+            const hour = (before + 100) / 56
+            // A plain wheel scrolls; with Ctrl it zooms about the pointer.
+            mouseWheel(hours, 60, 100, 0, 120, Qt.NoButton, Qt.ControlModifier)
+            fuzzyCompare(grid.hourHeight, 56 * 1.15, 0.001)
+            fuzzyCompare(hours.contentY, hour * 56 * 1.15 - 100, 0.5)
+            // Over the ruler the wheel zooms without Ctrl.
+            mouseWheel(findChild(grid, "hourRuler"), 10, 100, 0, -120)
+            fuzzyCompare(grid.hourHeight, 56, 0.001)
+        }
+
         function test_dayViewFillsWithTheBusyPart() {
             // 09:00 to 11:00 and 15 minutes around it fill the hour area; it opens at 08:45.
             const view = makeView(new Date(2026, 2, 25, 9, 0), { "dayOnly": true })
