@@ -221,8 +221,7 @@ Item {
                             objectName: "nowLine"
                             visible: TimelineFacts.isToday(column.day.date, grid.now)
                             y: WeekGridMetrics.nowLineTop(grid.now, grid.hourHeight) - 3
-                            x: -4
-                            width: parent.width + 4
+                            width: parent.width
                         }
 
                         Rectangle {

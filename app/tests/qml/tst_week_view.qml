@@ -80,9 +80,9 @@ Item {
         function test_daysAndBlocksAroundClockChanges_data() {
             return [
                 { tag: "summer time", clock: new Date(2026, 2, 25, 9, 0), numbers: ["23", "24", "25", "26", "27", "28", "29"],
-                  task: "Short Sunday", event: "Standup", eventHour: 10 },
+                  task: "Short Sunday", event: "Standup", eventHour: 10, allDayHeight: 25 },
                 { tag: "winter time", clock: new Date(2026, 9, 21, 9, 0), numbers: ["19", "20", "21", "22", "23", "24", "25"],
-                  task: "Long Sunday", event: "Retro", eventHour: 10 },
+                  task: "Long Sunday", event: "Retro", eventHour: 10, allDayHeight: 0 },
             ]
         }
 
@@ -109,6 +109,25 @@ Item {
             // The now line only in today's column.
             compare(children(view, "nowLine").length, 1)
             compare(children(columns[2], "nowLine").length, 1)
+            // The all-day row takes no room without items.
+            compare(findChild(view, "allDayRow").height, data.allDayHeight)
+        }
+
+        function test_stripsTurnToDotsBelow88_data() {
+            return [
+                { tag: "87 wide", width: 87, compact: true },
+                { tag: "88 wide", width: 88, compact: false },
+            ]
+        }
+
+        function test_stripsTurnToDotsBelow88(data) {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            const strip = stripComponent.createObject(view, { "width": data.width, "height": 25,
+                                                               "items": view.viewState.plan.days[3].allDay })
+            const chip = children(strip, "allDayChip")[0]
+            compare(chip.compact, data.compact)
+            compare(chip.width, data.compact ? 10 : data.width - 6)
+            strip.destroy()
         }
 
         function test_wholeDayEventsInTheAllDayRow() {
@@ -148,6 +167,7 @@ Item {
 
             mouseClick(findChild(view, "nextRange"))
             compare(findChild(view, "rangeTitle").text, "Mar 30 – Apr 5")
+            compare(children(view, "nowLine").length, 0)
             verify(!findChild(view, "deadlineCount").visible)
             verify(findChild(view, "backToToday").visible)
             compare(findChild(view, "backToToday").text, "This week")
@@ -246,6 +266,11 @@ Item {
                 findChild(Overlay.overlay, "taskDetail").closeRequested()
             }
         }
+    }
+
+    Component {
+        id: stripComponent
+        AllDayStrip {}
     }
 
     Component {
