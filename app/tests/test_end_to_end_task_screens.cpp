@@ -8,6 +8,7 @@
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/auth_provider.h"
+#include "providers/task_list_listener.h"
 #include "providers/todo_provider.h"
 #include "server.h"
 #include "services/api_client.h"
@@ -57,6 +58,13 @@ struct Person
     }
 };
 
+// Counts the hand-offs of the task list to reminders and the widget.
+struct CountingListener : TaskListListener
+{
+    int published = 0;
+    void tasksPublished(const QList<Todo> &) override { ++published; }
+};
+
 // The status and body of a plain GET, as a browser would fetch a public page.
 std::pair<int, QByteArray> fetchPage(QNetworkAccessManager &network, const QString &url)
 {
@@ -102,6 +110,11 @@ void TestEndToEndTaskScreens::initTestCase()
 void TestEndToEndTaskScreens::taskMadeSharedAndPublished()
 {
     Person demo(&m_network, m_base, QStringLiteral("demo"));
+    // A poll of lists that did not change is answered "not modified": nothing is handed on.
+    CountingListener listener;
+    demo.todos.addTaskListListener(&listener);
+    awaitTask(demo.todos.load());
+    QCOMPARE(listener.published, 0);
     const QString title = QStringLiteral("Pack the tent");
     const QDate tomorrow = QDate::currentDate().addDays(1);
     const QList<QDateTime> reminders { QDateTime(tomorrow, QTime(9, 0)), QDateTime(tomorrow, QTime(17, 30)) };

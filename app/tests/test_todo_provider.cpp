@@ -122,6 +122,7 @@ private Q_SLOTS:
 
     void loadFillsListsCountsAndFilters();
     void pollWithUnchangedListEmitsNothing();
+    void unchangedVersionsAreNotReadAgain();
     void categoryFilterReloadsAndNamesActiveCategory();
     void failedLoadKeepsLists_data();
     void failedLoadKeepsLists();
@@ -313,6 +314,43 @@ void TestTodoProvider::loadFillsListsCountsAndFilters()
     QCOMPARE(idsOf(m_provider->visibleTodos()), QList<qint64> { 2 });
     // The counts cover every loaded task, whatever the filter.
     QCOMPARE(m_provider->openCount() + m_provider->doneCount(), 3);
+}
+
+void TestTodoProvider::unchangedVersionsAreNotReadAgain()
+{
+    const auto tagged = [](const QByteArray &body, const QByteArray &tag) {
+        return Response(200, body, "application/json", { { "ETag", tag } });
+    };
+    m_server->on("GET", "/api/todos/", tagged(listJson({ todoJson(1, "Open") }), "\"t1\""));
+    m_server->on("GET", "/api/todos/", Response(304, {}, {}));
+    m_server->on("GET", "/api/categories/", tagged("[]", "\"c1\""));
+    m_server->on("GET", "/api/categories/", Response(304, {}, {}));
+    m_server->on("GET", "/api/invitations/", Response(200, "[]"));
+    m_server->on("GET", "/api/todos/?category=3", Response(200, listJson({ todoJson(2, "In the group") })));
+    awaitTask(m_provider->load());
+    QCOMPARE(m_provider->todos().size(), 1);
+    m_listener.published.clear();
+
+    // Both versions named; both unchanged: nothing redrawn, nothing handed on.
+    QSignalSpy todos(m_provider.get(), &TodoProvider::todosChanged);
+    m_server->clearRequests();
+    awaitTask(m_provider->load());
+    QCOMPARE(m_server->requests()[0].headers.value("if-none-match"), "\"t1\"");
+    QCOMPARE(m_server->requests()[1].headers.value("if-none-match"), "\"c1\"");
+    QCOMPARE(todos.size(), 0);
+    QVERIFY(m_listener.published.isEmpty());
+    QCOMPARE(m_provider->todos().size(), 1);
+
+    // Another group's list is read whole; so is every list after the session ends.
+    m_server->clearRequests();
+    awaitTask(m_provider->setCategoryFilter(3));
+    QVERIFY(!m_server->requests()[0].headers.contains("if-none-match"));
+    QCOMPARE(m_provider->todos().first().id(), 2);
+    m_provider->forgetLoaded();
+    m_server->clearRequests();
+    awaitTask(m_provider->load());
+    for (const RecordingServer::Request &request : m_server->requests())
+        QVERIFY(!request.headers.contains("if-none-match"));
 }
 
 void TestTodoProvider::pollWithUnchangedListEmitsNothing()
@@ -702,11 +740,17 @@ void TestTodoProvider::operationsEndingInLoad()
     const QByteArray method = request.split(' ').first();
     const QString path = QString::fromUtf8(request.split(' ').last());
     serveLists(listJson({ todoJson(1, "Task") }));
+    // Attaching asks the service for its file limit first; that question is not the operation.
+    const auto sent = [this] {
+        QList<QByteArray> requests = paths();
+        requests.removeAll("GET /api/health/");
+        return requests;
+    };
 
     // Refused: the failure reaches the caller and nothing is reloaded.
     m_server->on(method, path, Response(400, R"({"detail":"Refused."})"));
     QVERIFY_THROWS_EXCEPTION(ApiException, awaitTask(operation(*m_provider)));
-    QCOMPARE(paths(), QList<QByteArray> { request });
+    QCOMPARE(sent(), QList<QByteArray> { request });
 
     // Accepted: the operation ends when the load it starts has ended.
     m_server->clearRequests();
@@ -717,8 +761,8 @@ void TestTodoProvider::operationsEndingInLoad()
                                                            : todoJson(1, "Task");
     m_server->on(method, path, Response(200, record));
     awaitTask(operation(*m_provider));
-    QCOMPARE(paths().first(), request);
-    QVERIFY(paths().contains("GET /api/todos/"));
+    QCOMPARE(sent().first(), request);
+    QVERIFY(sent().contains("GET /api/todos/"));
     QCOMPARE(idsOf(m_provider->todos()), QList<qint64> { 1 });
     QVERIFY(!m_provider->loading());
 }

@@ -69,13 +69,16 @@ QCoro::Task<> TodoProvider::load()
     setLoading(true);
     setError(std::nullopt);
 
-    // All three requests are in flight before the first answer is awaited.
-    auto todosRequest = m_todoService.fetchTodos(m_categoryFilter);
-    auto categoriesRequest = m_todoService.fetchCategories();
+    // All three requests are in flight before the first answer is awaited. The lists held are
+    // named by version, so a list that did not change comes back as no list at all.
+    const std::optional<qint64> filter = m_categoryFilter;
+    const QByteArray knownTodos = m_versions.todosFilter == filter ? m_versions.todos : QByteArray();
+    auto todosRequest = m_todoService.fetchTodosIfChanged(filter, knownTodos);
+    auto categoriesRequest = m_todoService.fetchCategoriesIfChanged(m_versions.categories);
     auto invitationsRequest = m_shareService.fetchInvitations();
 
-    std::optional<QList<Todo>> todos;
-    std::optional<QList<Category>> categories;
+    std::optional<TodoService::Versioned<Todo>> todos;
+    std::optional<TodoService::Versioned<Category>> categories;
     QList<Invitation> invitations;
     std::exception_ptr failure;
     try {
@@ -99,7 +102,15 @@ QCoro::Task<> TodoProvider::load()
 
     if (!failure) {
         m_newestSucceeded = std::max(m_newestSucceeded, number);
-        applyLoaded(std::move(*todos), std::move(*categories), std::move(invitations));
+        // A list the service called unchanged stays as held; when neither changed, nothing is
+        // redrawn and nothing is handed on.
+        if (todos->items || categories->items) {
+            applyLoaded(todos->items ? std::move(*todos->items) : m_todos,
+                categories->items ? std::move(*categories->items) : this->categories(), std::move(invitations));
+        } else {
+            setInvitations(invitations);
+        }
+        m_versions = { todos->version, filter, categories->version };
     } else if (number > m_newestSucceeded) {
         setError(loadFailureMessage(failure));
     }
@@ -280,6 +291,7 @@ QCoro::Task<> TodoProvider::declineInvitation(Invitation invitation)
 void TodoProvider::forgetLoaded()
 {
     ++m_session;
+    m_versions = {};
     setTodos({});
     // The groups go first, so the active group's change is seen before the filter goes.
     setCategories({});

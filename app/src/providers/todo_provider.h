@@ -221,6 +221,16 @@ private:
     quint64 m_session = 0;
     TodoFilter::Value m_filter = TodoFilter::All;
     std::optional<qint64> m_categoryFilter;
+    // The service's versions of the lists held, named on the next load so that an unchanged
+    // list is not sent again; empty until a load is applied in this session. The task list's
+    // version is only named for the group filter it was read with.
+    struct HeldVersions
+    {
+        QByteArray todos;
+        std::optional<qint64> todosFilter;
+        QByteArray categories;
+    };
+    HeldVersions m_versions;
     int m_openCount = 0;
     int m_doneCount = 0;
     int m_todayCount = 0;

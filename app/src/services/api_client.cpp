@@ -133,6 +133,21 @@ QCoro::Task<JsonDocument> ApiClient::get(QString path)
     return _send(QStringLiteral("GET"), std::move(path), false, true, std::nullopt);
 }
 
+QCoro::Task<ApiClient::Versioned> ApiClient::getIfChanged(QString path, QByteArray known)
+{
+    QNetworkRequest request = _request(_uri(path, false));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, jsonType);
+    const std::optional<QString> sentToken = _authorize(request, true);
+    if (!known.isEmpty())
+        request.setRawHeader("If-None-Match", known);
+    const Reply reply = co_await _finish(m_client->get(request));
+    co_await _forgetRefusedToken(*reply, sentToken);
+    if (!known.isEmpty() && statusOf(*reply) == 304)
+        co_return Versioned { std::nullopt, known };
+    JsonDocument answer = _decode(*reply);
+    co_return Versioned { std::move(answer), reply->rawHeader("ETag") };
+}
+
 QCoro::Task<JsonDocument> ApiClient::post(QString path, Body body)
 {
     return _send(QStringLiteral("POST"), std::move(path), false, true, std::move(body));

@@ -43,6 +43,15 @@ public:
     ApiClient &operator=(const ApiClient &) = delete;
 
     QCoro::Task<JsonDocument> get(QString path);
+    // The answer of a GET and the version the service gave it (its ETag; empty without one).
+    struct Versioned
+    {
+        std::optional<JsonDocument> answer;
+        QByteArray version;
+    };
+    // A GET that names the version the caller holds (when `known` is not empty): no answer, and
+    // the same version, when the service says it is still current (304).
+    QCoro::Task<Versioned> getIfChanged(QString path, QByteArray known);
     QCoro::Task<JsonDocument> post(QString path, Body body = std::nullopt);
     QCoro::Task<JsonDocument> patch(QString path, nlohmann::ordered_json body);
     // DELETE; named del because delete is a C++ keyword.

@@ -41,14 +41,26 @@ Json textOrNull(const std::optional<QString> &text)
     return text ? Json(text->toStdString()) : Json(nullptr);
 }
 
-} // namespace
-
-QCoro::Task<QList<Todo>> TodoService::fetchTodos(std::optional<qint64> categoryId)
+QString todosPath(std::optional<qint64> categoryId)
 {
     QString path = QStringLiteral("/todos/");
     if (categoryId)
         path += QStringLiteral("?category=") + QString::number(*categoryId);
-    const JsonDocument answer = co_await m_api->get(path);
+    return path;
+}
+
+template<typename T> TodoService::Versioned<T> readVersioned(const ApiClient::Versioned &answer)
+{
+    if (!answer.answer)
+        return { std::nullopt, answer.version };
+    return { json::readList<T>(json::answerRoot(*answer.answer)), answer.version };
+}
+
+} // namespace
+
+QCoro::Task<QList<Todo>> TodoService::fetchTodos(std::optional<qint64> categoryId)
+{
+    const JsonDocument answer = co_await m_api->get(todosPath(categoryId));
     co_return json::readList<Todo>(json::answerRoot(answer));
 }
 
@@ -56,6 +68,16 @@ QCoro::Task<QList<Category>> TodoService::fetchCategories()
 {
     const JsonDocument answer = co_await m_api->get(QStringLiteral("/categories/"));
     co_return json::readList<Category>(json::answerRoot(answer));
+}
+
+QCoro::Task<TodoService::Versioned<Todo>> TodoService::fetchTodosIfChanged(std::optional<qint64> categoryId, QByteArray known)
+{
+    co_return readVersioned<Todo>(co_await m_api->getIfChanged(todosPath(categoryId), std::move(known)));
+}
+
+QCoro::Task<TodoService::Versioned<Category>> TodoService::fetchCategoriesIfChanged(QByteArray known)
+{
+    co_return readVersioned<Category>(co_await m_api->getIfChanged(QStringLiteral("/categories/"), std::move(known)));
 }
 
 QCoro::Task<QList<CalendarEvent>> TodoService::fetchEvents(QDate from, QDate to)

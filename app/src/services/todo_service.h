@@ -62,6 +62,15 @@ public:
     // All tasks, or those of one group, in the service's order.
     QCoro::Task<QList<Todo>> fetchTodos(std::optional<qint64> categoryId = std::nullopt);
     QCoro::Task<QList<Category>> fetchCategories();
+    // The same lists read only when they changed since the version named: no items when the
+    // service says `known` is still current.
+    template<typename T> struct Versioned
+    {
+        std::optional<QList<T>> items;
+        QByteArray version;
+    };
+    QCoro::Task<Versioned<Todo>> fetchTodosIfChanged(std::optional<qint64> categoryId, QByteArray known);
+    QCoro::Task<Versioned<Category>> fetchCategoriesIfChanged(QByteArray known);
     // The events of the days from and to, both included.
     QCoro::Task<QList<CalendarEvent>> fetchEvents(QDate from, QDate to);
     // These two take a named value. g++ 12 destroys a braced temporary inside a co_await
