@@ -85,7 +85,7 @@ struct EventsRequest
 
 // The answer: occurrences sorted by start, then end, then id; at most maxEvents of them, the
 // earliest, with X-Kelvory-Truncated when some were left out.
-QHttpServerResponse eventsAnswer(const Database &db, const EventsRequest &asked, const QByteArray &ifNoneMatch)
+QHttpServerResponse eventsAnswer(const Database &db, const EventsRequest &asked, const PollRequest &poll)
 {
     const qint64 rangeStart = midnightIn(asked.from, asked.zone);
     const qint64 rangeEnd = midnightIn(asked.to.addDays(1), asked.zone);
@@ -125,7 +125,7 @@ QHttpServerResponse eventsAnswer(const Database &db, const EventsRequest &asked,
             { "ends_at", timeText(entry.occurrence.endsAt, event.allDay()) }, { "all_day", event.allDay() },
             { "feed_name", row.feedName.toStdString() }, { "colour", optionalJson(row.colour) } });
     }
-    QHttpServerResponse answer = pollAnswer(ifNoneMatch, Json { { "events", std::move(list) } });
+    QHttpServerResponse answer = pollAnswer(poll, Json { { "events", std::move(list) } });
     if (cut)
         answer.addHeader(QByteArrayLiteral("X-Kelvory-Truncated"), QByteArrayLiteral("1"));
     return answer;
@@ -147,15 +147,15 @@ RouteAnswer listEvents(const CalendarContext &context, const RouteRequest &reque
         throw ValidationError(std::move(errors));
 
     const EventsRequest asked { caller.userId, *from, *to, context.options.timeZone };
-    const QByteArray ifNoneMatch = request.http.value(QByteArrayLiteral("If-None-Match"));
-    return RouteAnswer::later([&context, asked, ifNoneMatch](AnswerSink sink) {
+    const PollRequest poll = PollRequest::of(request.http);
+    return RouteAnswer::later([&context, asked, poll](AnswerSink sink) {
         context.readers.run(
-            [path = context.db.path(), asked, ifNoneMatch] {
+            [path = context.db.path(), asked, poll] {
                 return answerOrRefusal(
                     [&] {
                         const Database &db = threadDatabase(path);
                         const ReadTransaction snapshot(db);
-                        return eventsAnswer(db, asked, ifNoneMatch);
+                        return eventsAnswer(db, asked, poll);
                     },
                     QStringLiteral("GET /api/calendar-events/"));
             },

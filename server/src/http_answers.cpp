@@ -1,37 +1,61 @@
 #include "http_answers.h"
 
-#include <QCryptographicHash>
+#include "gzip_body.h"
+
+#include <sodium.h>
 
 namespace kelvory::server {
+
+namespace {
+
+// Smaller bodies go as they are: compressing them saves less than it costs.
+constexpr qsizetype minGzipBytes = 4096;
+
+} // namespace
 
 QHttpServerResponse jsonAnswer(const nlohmann::ordered_json &body, StatusCode status)
 {
     return QHttpServerResponse(QByteArrayLiteral("application/json"), QByteArray::fromStdString(body.dump()), status);
 }
 
+PollRequest PollRequest::of(const QHttpServerRequest &request)
+{
+    return { request.value(QByteArrayLiteral("If-None-Match")),
+        acceptsGzip(request.value(QByteArrayLiteral("Accept-Encoding"))) };
+}
+
 QHttpServerResponse pollAnswer(const QHttpServerRequest &request, const nlohmann::ordered_json &body)
 {
-    return pollAnswer(request.value(QByteArrayLiteral("If-None-Match")), body);
+    return pollAnswer(PollRequest::of(request), body);
 }
 
-QHttpServerResponse pollAnswer(const QByteArray &ifNoneMatch, const nlohmann::ordered_json &body)
+QHttpServerResponse pollAnswer(const PollRequest &request, const nlohmann::ordered_json &body)
 {
-    return pollAnswer(ifNoneMatch, QByteArray::fromStdString(body.dump()));
+    return pollAnswer(request, QByteArray::fromStdString(body.dump()));
 }
 
-QHttpServerResponse pollAnswer(const QByteArray &ifNoneMatch, const QByteArray &bytes)
+QHttpServerResponse pollAnswer(const PollRequest &request, const QByteArray &bytes)
 {
-    const QByteArray tag = '"' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(32) + '"';
-    for (const QByteArray &candidate : ifNoneMatch.split(',')) {
+    // BLAKE2b: several times faster than SHA-256 on a list of megabytes, and as good a validator.
+    unsigned char hash[16];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(bytes.constData()),
+        static_cast<unsigned long long>(bytes.size()), nullptr, 0);
+    const QByteArray tag = '"' + QByteArray(reinterpret_cast<const char *>(hash), sizeof hash).toHex() + '"';
+    const QByteArray compressed = request.gzip && bytes.size() >= minGzipBytes ? gzipped(bytes) : QByteArray();
+    const QByteArray sentTag = compressed.isEmpty() ? tag : "W/" + tag;
+    for (const QByteArray &candidate : request.ifNoneMatch.split(',')) {
         const QByteArray trimmed = candidate.trimmed();
         if (trimmed == tag || trimmed == "W/" + tag) {
             QHttpServerResponse unchanged(StatusCode::NotModified);
-            unchanged.addHeader(QByteArrayLiteral("ETag"), tag);
+            unchanged.addHeader(QByteArrayLiteral("ETag"), sentTag);
             return unchanged;
         }
     }
-    QHttpServerResponse answer(QByteArrayLiteral("application/json"), bytes);
-    answer.addHeader(QByteArrayLiteral("ETag"), tag);
+    QHttpServerResponse answer(QByteArrayLiteral("application/json"), compressed.isEmpty() ? bytes : compressed);
+    answer.addHeader(QByteArrayLiteral("ETag"), sentTag);
+    answer.addHeader(QByteArrayLiteral("Vary"), QByteArrayLiteral("Accept-Encoding"));
+    if (!compressed.isEmpty())
+        answer.addHeader(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
     return answer;
 }
 

@@ -13,13 +13,24 @@ using StatusCode = QHttpServerResponse::StatusCode;
 // A JSON answer (application/json, UTF-8), keys in the order they were added.
 QHttpServerResponse jsonAnswer(const nlohmann::ordered_json &body, StatusCode status = StatusCode::Ok);
 
+// What a request for a polled list says about the answers it takes: the ETag it holds
+// (If-None-Match) and whether it takes gzip (Accept-Encoding). Read on the server's thread, so the
+// answer can be built elsewhere.
+struct PollRequest
+{
+    QByteArray ifNoneMatch;
+    bool gzip = false;
+
+    static PollRequest of(const QHttpServerRequest &request);
+};
+
 // A JSON answer for a list that clients poll: it carries an ETag (a hash of the body), and a request
-// whose If-None-Match names that ETag is answered 304 with no body.
+// whose If-None-Match names that ETag is answered 304 with no body. A large body goes gzipped to a
+// client that takes it, under the weak form of the same ETag.
 QHttpServerResponse pollAnswer(const QHttpServerRequest &request, const nlohmann::ordered_json &body);
-// The same with the request's If-None-Match value (for answers built away from the request).
-QHttpServerResponse pollAnswer(const QByteArray &ifNoneMatch, const nlohmann::ordered_json &body);
+QHttpServerResponse pollAnswer(const PollRequest &request, const nlohmann::ordered_json &body);
 // The same for a body that is already JSON text.
-QHttpServerResponse pollAnswer(const QByteArray &ifNoneMatch, const QByteArray &jsonText);
+QHttpServerResponse pollAnswer(const PollRequest &request, const QByteArray &jsonText);
 
 // A refusal of the form {"detail": "..."}.
 QHttpServerResponse detailAnswer(StatusCode status, const QString &detail);

@@ -81,17 +81,17 @@ RouteAnswer listTasks(const TaskDataContext &context, const RouteRequest &reques
     const std::optional<qint64> groupId = queryId(request.http, QStringLiteral("category"));
     context.sightings.note(caller.userId, context.options.now().toMSecsSinceEpoch());
     const TaskSelection selection { caller.userId, groupId, std::nullopt, context.clock() };
-    const QByteArray ifNoneMatch = request.http.value(QByteArrayLiteral("If-None-Match"));
-    return RouteAnswer::later([&context, selection, ifNoneMatch](AnswerSink sink) {
+    const PollRequest poll = PollRequest::of(request.http);
+    return RouteAnswer::later([&context, selection, poll](AnswerSink sink) {
         context.readers.run(
-            [path = context.db.path(), selection, ifNoneMatch, baseUrl = context.publicUrl] {
+            [path = context.db.path(), selection, poll, baseUrl = context.publicUrl] {
                 return answerOrRefusal(
                     [&] {
                         const Database &db = threadDatabase(path);
                         const ReadTransaction snapshot(db);
                         if (selection.groupId)
                             requireGroupAccess(db, selection.userId, *selection.groupId, Access::Read);
-                        return pollAnswer(ifNoneMatch, taskListJson(db, selection, baseUrl));
+                        return pollAnswer(poll, taskListJson(db, selection, baseUrl));
                     },
                     QStringLiteral("GET /api/todos/"));
             },

@@ -317,6 +317,28 @@ private Q_SLOTS:
         }
     }
 
+    // A long list goes gzipped to a client that takes it, under the weak form of the same ETag, and
+    // reads back as the plain one.
+    void longListsGoGzipped()
+    {
+        for (int i = 0; i < 40; ++i)
+            createFull();
+        const QList<QPair<QByteArray, QByteArray>> auth { { "Authorization", "Bearer " + m_token.toLatin1() } };
+        const QString path = QStringLiteral("/api/todos/");
+        const Answer plain = m_service->sendFrom(QHostAddress::LocalHost, "GET", path, {}, auth);
+        const Answer zipped = m_service->sendFrom(
+            QHostAddress::LocalHost, "GET", path, {}, auth + decltype(auth) { { "Accept-Encoding", "gzip, deflate" } });
+        QCOMPARE(zipped.status, 200);
+        QCOMPARE(zipped.header("Content-Encoding"), QByteArray("gzip"));
+        QCOMPARE(zipped.header("ETag"), "W/" + plain.header("ETag"));
+        QVERIFY(zipped.body.size() * 4 < plain.body.size());
+        // QNetworkAccessManager asks for gzip and unpacks it.
+        QCOMPARE(send("GET", path).body, plain.body);
+        const Answer again = m_service->sendFrom(QHostAddress::LocalHost, "GET", path, {},
+            auth + decltype(auth) { { "Accept-Encoding", "gzip" }, { "If-None-Match", zipped.header("ETag") } });
+        QCOMPARE(again.status, 304);
+    }
+
     void deleteRemovesTheTask()
     {
         const qint64 id = createFull().at("id").get<qint64>();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace kelvory::server {
+
+// `body` compressed in the gzip format (RFC 1952), at the fastest level: large JSON answers shrink
+// about twentyfold for a few milliseconds of work.
+QByteArray gzipped(const QByteArray &body);
+
+// Whether an Accept-Encoding header value admits gzip (and does not refuse it with q=0).
+bool acceptsGzip(const QByteArray &acceptEncoding);
+
+} // namespace kelvory::server
