@@ -5,6 +5,7 @@
 #include "views/week_view_state.h"
 #include "views/week_view_text.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using fixture::at;
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void stepsByWholeDays();
     void switchingDayAndWeekKeepsTheShownDay();
     void currentRangeFollowsTheClock();
+    void ticksKeepAnUnchangedLayout();
     void titles_data();
     void titles();
     void banner_data();
@@ -131,6 +133,24 @@ void TestWeekView::currentRangeFollowsTheClock()
     QCOMPARE(view.anchor(), at("2026-03-23 00:00"));
     view.goToday();
     QCOMPARE(view.anchor(), at("2026-03-30 00:00"));
+}
+
+void TestWeekView::ticksKeepAnUnchangedLayout()
+{
+    WeekViewState view;
+    view.setTicking(false);
+    view.setNow(at("2026-03-25 08:00"));
+    view.componentComplete();
+    QSignalSpy planSpy(&view, &WeekViewState::planChanged);
+    QSignalSpy runningSpy(&view, &WeekViewState::runningChanged);
+
+    // Nothing placed changes in a minute: the blocks stay as they are.
+    view.setNow(at("2026-03-25 08:01"));
+    QCOMPARE(planSpy.count(), 0);
+    QCOMPARE(runningSpy.count(), 0);
+
+    view.step(1);
+    QCOMPARE(planSpy.count(), 1);
 }
 
 void TestWeekView::titles_data()

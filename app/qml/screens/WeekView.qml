@@ -54,16 +54,16 @@ Item {
 
         Item {
             width: parent.width
-            height: weekState.plan.hasRunning ? banner.height + 8 : 0
-            visible: weekState.plan.hasRunning
+            height: weekState.hasRunning ? banner.height + 8 : 0
+            visible: weekState.hasRunning
 
             NowBanner {
                 id: banner
                 objectName: "nowBanner"
                 x: 12
                 width: parent.width - 24
-                placed: weekState.plan.running
-                more: weekState.plan.moreRunning
+                placed: weekState.running
+                more: weekState.moreRunning
                 now: weekState.now
                 onTapped: view.open(placed.todo)
             }

@@ -5,6 +5,37 @@
 
 #include <QAbstractItemModel>
 
+namespace {
+
+// The same task or event at the same place, by content rather than by identity.
+bool samePlace(const PlacedTask &a, const PlacedTask &b)
+{
+    return a.todo() == b.todo() && a.event() == b.event() && a.window() == b.window() && a.lane() == b.lane()
+           && a.lanes() == b.lanes();
+}
+
+bool samePlaces(const QList<PlacedTask> &a, const QList<PlacedTask> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), samePlace);
+}
+
+// Both plans show the same days with the same items at the same places.
+bool sameLayout(const WeekPlan &a, const WeekPlan &b)
+{
+    return a.deadlines() == b.deadlines() && a.undated() == b.undated()
+           && std::equal(a.days().begin(), a.days().end(), b.days().begin(), b.days().end(),
+               [](const DayPlan &x, const DayPlan &y) {
+                   return x.date() == y.date() && samePlaces(x.timed(), y.timed()) && samePlaces(x.allDay(), y.allDay());
+               });
+}
+
+bool sameRunning(const std::optional<PlacedTask> &a, const std::optional<PlacedTask> &b)
+{
+    return a.has_value() == b.has_value() && (!a || samePlace(*a, *b));
+}
+
+} // namespace
+
 WeekViewState::WeekViewState(QObject *parent) : QObject(parent), m_now(QDateTime::currentDateTime())
 {
     m_timer.setInterval(redrawInterval);
@@ -139,6 +170,14 @@ void WeekViewState::rebuild()
         return;
     const QList<Todo> todos = m_source ? m_source->visibleTodos() : QList<Todo>();
     const QList<CalendarEvent> events = m_source ? m_source->events() : QList<CalendarEvent>();
-    m_plan = buildWeek(todos, m_anchor.startOfDay(), events, m_now, m_dayOnly ? 1 : 7, m_showWeekend);
-    Q_EMIT planChanged();
+    const WeekPlan plan = buildWeek(todos, m_anchor.startOfDay(), events, m_now, m_dayOnly ? 1 : 7, m_showWeekend);
+    if (!sameLayout(plan, m_plan)) {
+        m_plan = plan;
+        Q_EMIT planChanged();
+    }
+    if (!sameRunning(plan.running(), m_running) || plan.moreRunning() != m_moreRunning) {
+        m_running = plan.running();
+        m_moreRunning = plan.moreRunning();
+        Q_EMIT runningChanged();
+    }
 }

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class TodoProvider;
 
 // What the day and week views show: the first shown day, the clock they draw against (renewed
@@ -30,6 +32,9 @@ class WeekViewState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QDateTime anchor READ anchor NOTIFY rangeChanged)
     Q_PROPERTY(bool isCurrent READ isCurrent NOTIFY rangeChanged)
     Q_PROPERTY(WeekPlan plan READ plan NOTIFY planChanged)
+    Q_PROPERTY(bool hasRunning READ hasRunning NOTIFY runningChanged)
+    Q_PROPERTY(PlacedTask running READ running NOTIFY runningChanged)
+    Q_PROPERTY(int moreRunning READ moreRunning NOTIFY runningChanged)
 
 public:
     static constexpr int redrawInterval = 30000;
@@ -58,7 +63,13 @@ public:
     QDateTime anchor() const { return m_anchor.startOfDay(); }
     // The shown range holds the present.
     bool isCurrent() const { return startFor(m_now.date()) == m_anchor; }
+    // The plan as last laid out: replaced (and announced) only when what it places changes, so
+    // a tick of the clock keeps the blocks on screen, and the focus on one of them.
     const WeekPlan &plan() const { return m_plan; }
+    // What runs now, renewed at every tick.
+    bool hasRunning() const { return m_running.has_value(); }
+    PlacedTask running() const { return m_running.value_or(PlacedTask()); }
+    int moreRunning() const { return m_moreRunning; }
 
     void classBegin() override { }
     void componentComplete() override;
@@ -77,6 +88,7 @@ Q_SIGNALS:
     void nowChanged();
     void rangeChanged();
     void planChanged();
+    void runningChanged();
 
 private:
     // The first shown day of the range that holds `day`.
@@ -95,4 +107,6 @@ private:
     QDate m_anchor;
     QTimer m_timer;
     WeekPlan m_plan;
+    std::optional<PlacedTask> m_running;
+    int m_moreRunning = 0;
 };
