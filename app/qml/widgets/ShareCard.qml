@@ -56,11 +56,10 @@ Rectangle {
                     Accessible.name: text
                 }
             }
-            Item {
+            // A row leaves out the actions that are not shown.
+            Row {
                 id: actionSlot
                 Layout.alignment: Qt.AlignTop
-                implicitWidth: childrenRect.width
-                implicitHeight: childrenRect.height
             }
         }
         ColumnLayout {
