@@ -1,6 +1,7 @@
 // Opening the task editor on a task with 10 reminders and 10 files, on the platform the
 // benchmarks run on (offscreen): from the call that opens it to the first frame that shows it,
-// against one frame interval at 60 Hz (16.7 ms).
+// against one frame interval at 60 Hz (16.7 ms) and against an empty sheet of the same size
+// (the floor: making a popup and drawing a full window).
 
 #include "kelvory_app.h"
 #include "models/json_document.h"
@@ -64,6 +65,21 @@ struct EditorWindow
                     editor = editorComponent.createObject(contentItem, { "todo": todo })
                     editor.open()
                 }
+                function openEmpty() {
+                    editor = emptyComponent.createObject(contentItem)
+                    editor.open()
+                }
+                Component {
+                    id: emptyComponent
+                    SheetPopup {
+                        cardHeight: 700
+                        enter: null
+                        Rectangle {
+                            anchors.fill: parent
+                            color: PaletteContext.palette.surface
+                        }
+                    }
+                }
                 function closeEditor() {
                     editor.destroy()
                     editor = null
@@ -118,6 +134,24 @@ void BM_EditorFirstFrameWith10RemindersAnd10Files(benchmark::State &state)
     state.counters["frame_interval_ms"] = 1000.0 / 60.0;
 }
 
+void BM_EmptySheetFirstFrame(benchmark::State &state)
+{
+    EditorWindow &w = *theWindow;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(w.window, "openEmpty");
+        if (!w.nextFrame()) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QMetaObject::invokeMethod(w.window, "closeEditor");
+        w.nextFrame();
+    }
+}
+
+BENCHMARK(BM_EmptySheetFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_EditorFirstFrameWith10RemindersAnd10Files)->Arg(0)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
