@@ -21,6 +21,12 @@ Item {
     readonly property appPalette palette: PaletteContext.palette
     readonly property alias viewState: weekState
 
+    Shortcut {
+        sequence: "T"
+        enabled: view.visible
+        onActivated: weekState.goToday()
+    }
+
     WeekViewState {
         id: weekState
         source: KelvoryApp.todos

@@ -15,6 +15,8 @@ AbstractButton {
 
     // A task block was tapped or pressed from the keyboard.
     signal tapped
+    // An arrow key asks for the previous (-1) or the next (+1) block in time order.
+    signal stepFocus(int step)
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property color ink: TimelineFacts.colour(placed)
@@ -35,6 +37,10 @@ AbstractButton {
     Accessible.onPressAction: block.clicked()
     Keys.onReturnPressed: block.clicked()
     Keys.onEnterPressed: block.clicked()
+    Keys.onUpPressed: block.stepFocus(-1)
+    Keys.onLeftPressed: block.stepFocus(-1)
+    Keys.onDownPressed: block.stepFocus(1)
+    Keys.onRightPressed: block.stepFocus(1)
     onClicked: {
         if (!placed.isEvent)
             tapped()

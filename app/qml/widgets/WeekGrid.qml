@@ -48,6 +48,31 @@ Item {
         hours.contentY = WeekGridMetrics.scrollToMinute(window.first, hourHeight, hours.contentHeight - hours.height)
     }
 
+    // Moves the focus from a block to the previous or next task block in time order.
+    function stepFocus(from, step) {
+        const blocks = []
+        for (let d = 0; d < dayColumns.count; ++d) {
+            const column = dayColumns.itemAt(d)
+            for (let b = 0; b < column.blocks.count; ++b) {
+                const block = column.blocks.itemAt(b)
+                if (block.focusPolicy !== Qt.NoFocus)
+                    blocks.push(block)
+            }
+        }
+        blocks.sort((a, b) => a.placed.window.start - b.placed.window.start)
+        const at = blocks.indexOf(from) + step
+        if (at >= 0 && at < blocks.length)
+            blocks[at].forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // Scrolls the hours just enough to show a focused block.
+    function reveal(block) {
+        if (block.y < hours.contentY)
+            hours.contentY = block.y
+        else if (block.y + block.height > hours.contentY + hours.height)
+            hours.contentY = Math.min(block.y + block.height - hours.height, hours.contentHeight - hours.height)
+    }
+
     Accessible.role: Accessible.Table
     Accessible.name: "Planner"
 
@@ -179,6 +204,7 @@ Item {
 
             Row {
                 Repeater {
+                    id: dayColumns
                     model: grid.days
                     delegate: Item {
                         id: column
@@ -186,6 +212,7 @@ Item {
                         required property var modelData
                         required property int index
                         readonly property var day: modelData
+                        readonly property alias blocks: blockRepeater
 
                         objectName: "dayColumn"
                         width: grid.columnWidth
@@ -198,6 +225,7 @@ Item {
                         }
 
                         Repeater {
+                            id: blockRepeater
                             model: column.day.timed
                             delegate: TaskBlock {
                                 required property var modelData
@@ -214,6 +242,11 @@ Item {
                                 showTimes: geometry.height >= 34 && laneWidth >= 74
                                 maxLines: geometry.height >= 34 ? 3 : 1
                                 onTapped: grid.open(modelData.todo)
+                                onStepFocus: step => grid.stepFocus(this, step)
+                                onActiveFocusChanged: {
+                                    if (activeFocus)
+                                        grid.reveal(this)
+                                }
                             }
                         }
 

@@ -18,6 +18,12 @@ Item {
     readonly property appPalette palette: PaletteContext.palette
     readonly property alias viewState: weekState
 
+    Shortcut {
+        sequence: "T"
+        enabled: wideGrid.visible
+        onActivated: weekState.goToday()
+    }
+
     WeekViewState {
         id: weekState
         source: KelvoryApp.todos

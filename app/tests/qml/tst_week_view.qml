@@ -157,6 +157,29 @@ Item {
             peek.forceActiveFocus()
             keyClick(Qt.Key_Return)
             compare(opened.count, 2)
+
+            // Arrow keys go through the task blocks in time order; events are passed over.
+            keyClick(Qt.Key_Down)
+            verify(blockNamed(view, "Short Sunday").activeFocus)
+            keyClick(Qt.Key_Down)
+            verify(blockNamed(view, "Short Sunday").activeFocus)
+            keyClick(Qt.Key_Left)
+            verify(peek.activeFocus)
+
+            // T brings the present week back.
+            mouseClick(findChild(view, "nextRange"))
+            compare(findChild(view, "rangeTitle").text, "Mar 30 – Apr 5")
+            keyClick(Qt.Key_T)
+            compare(findChild(view, "rangeTitle").text, "Mar 23 – 29")
+
+            // Typing in a field is not taken for the shortcut.
+            mouseClick(findChild(view, "nextRange"))
+            const field = fieldComponent.createObject(root)
+            field.forceActiveFocus()
+            keyClick(Qt.Key_T)
+            compare(field.text, "t")
+            compare(findChild(view, "rangeTitle").text, "Mar 30 – Apr 5")
+            field.destroy()
         }
 
         function test_barsAndNavigation() {
@@ -266,6 +289,11 @@ Item {
                 findChild(Overlay.overlay, "taskDetail").closeRequested()
             }
         }
+    }
+
+    Component {
+        id: fieldComponent
+        TextField {}
     }
 
     Component {
