@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(KelvoryPlugin)
 
 namespace {
@@ -115,14 +117,14 @@ struct EditorWindow
 
 EditorWindow *theWindow = nullptr;
 
-void BM_EditorFirstFrameWith10RemindersAnd10Files(benchmark::State &state)
+// Times each call of `open` to the first frame after it, closing the sheet between calls.
+void measureOpening(benchmark::State &state, const std::function<void()> &open)
 {
     EditorWindow &w = *theWindow;
-    const QVariant task = QVariant::fromValue(fullTask(int(state.range(0))));
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QMetaObject::invokeMethod(w.window, "openOn", Q_ARG(QVariant, task));
+        open();
         if (!w.nextFrame()) {
             state.SkipWithError("no frame was drawn");
             break;
@@ -131,24 +133,18 @@ void BM_EditorFirstFrameWith10RemindersAnd10Files(benchmark::State &state)
         QMetaObject::invokeMethod(w.window, "closeEditor");
         w.nextFrame();
     }
+}
+
+void BM_EditorFirstFrameWith10RemindersAnd10Files(benchmark::State &state)
+{
+    const QVariant task = QVariant::fromValue(fullTask(int(state.range(0))));
+    measureOpening(state, [&task] { QMetaObject::invokeMethod(theWindow->window, "openOn", Q_ARG(QVariant, task)); });
     state.counters["frame_interval_ms"] = 1000.0 / 60.0;
 }
 
 void BM_EmptySheetFirstFrame(benchmark::State &state)
 {
-    EditorWindow &w = *theWindow;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        QMetaObject::invokeMethod(w.window, "openEmpty");
-        if (!w.nextFrame()) {
-            state.SkipWithError("no frame was drawn");
-            break;
-        }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        QMetaObject::invokeMethod(w.window, "closeEditor");
-        w.nextFrame();
-    }
+    measureOpening(state, [] { QMetaObject::invokeMethod(theWindow->window, "openEmpty"); });
 }
 
 BENCHMARK(BM_EmptySheetFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
