@@ -54,7 +54,7 @@ Item {
         Column {
             id: noticeColumn
             width: parent.width
-            bottomPadding: visibleChildren.length > 0 ? 8 : 0
+            bottomPadding: childrenRect.height > 0 ? 8 : 0
             spacing: 8
         }
 
