@@ -4,7 +4,7 @@
 
 #include "accounts.h"
 #include "database.h"
-#include "server.h"
+#include "http/server.h"
 #include "task_data.h"
 #include "task_listing.h"
 #include "tokens.h"

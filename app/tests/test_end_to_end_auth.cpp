@@ -5,7 +5,7 @@
 
 #include "accounts.h"
 #include "database.h"
-#include "server.h"
+#include "http/server.h"
 
 #include "platform/memory_secure_store.h"
 #include "providers/auth_provider.h"

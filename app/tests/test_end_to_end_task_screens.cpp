@@ -10,7 +10,7 @@
 #include "providers/auth_provider.h"
 #include "providers/task_list_listener.h"
 #include "providers/todo_provider.h"
-#include "server.h"
+#include "http/server.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
 #include "views/attachment_list_state.h"

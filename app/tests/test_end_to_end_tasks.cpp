@@ -7,7 +7,7 @@
 #include "database.h"
 #include "feed_settings.h"
 #include "platform/memory_secure_store.h"
-#include "server.h"
+#include "http/server.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
 #include "services/auth_service.h"

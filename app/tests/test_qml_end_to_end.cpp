@@ -8,7 +8,7 @@
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/auth_provider.h"
-#include "server.h"
+#include "http/server.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
 #include "services/settings_service.h"

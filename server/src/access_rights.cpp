@@ -1,8 +1,8 @@
 #include "access_rights.h"
 
 #include "database.h"
-#include "field_errors.h"
-#include "http_error.h"
+#include "http/field_errors.h"
+#include "http/http_error.h"
 
 namespace kelvory::server {
 

@@ -1,6 +1,6 @@
 #include "account_validation.h"
 
-#include "field_errors.h"
+#include "http/field_errors.h"
 #include "users.h"
 
 #include <QRegularExpression>

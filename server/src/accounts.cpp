@@ -1,7 +1,7 @@
 #include "accounts.h"
 
 #include "account_validation.h"
-#include "field_errors.h"
+#include "http/field_errors.h"
 #include "passwords.h"
 #include "users.h"
 #include "write_transaction.h"

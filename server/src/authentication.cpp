@@ -1,7 +1,7 @@
 #include "authentication.h"
 
-#include "http_error.h"
-#include "http_request.h"
+#include "http/http_error.h"
+#include "http/http_request.h"
 #include "tokens.h"
 
 namespace kelvory::server {

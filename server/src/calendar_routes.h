@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server_options.h"
-#include "worker_pool.h"
+#include "http/server_options.h"
+#include "http/worker_pool.h"
 
 namespace kelvory::server {
 

@@ -1,10 +1,10 @@
 #include "credential_check.h"
 
-#include "http_error.h"
+#include "http/http_error.h"
+#include "http/router.h"
+#include "http/worker_pool.h"
 #include "login_throttle.h"
 #include "passwords.h"
-#include "router.h"
-#include "worker_pool.h"
 #include "write_transaction.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "route_answer.h"
-#include "server_options.h"
+#include "http/route_answer.h"
+#include "http/server_options.h"
 #include "users.h"
 
 #include <QHostAddress>

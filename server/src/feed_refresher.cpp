@@ -3,7 +3,7 @@
 #include "calendar_feed_store.h"
 #include "calendar_feeds.h"
 #include "calendar_import.h"
-#include "logging.h"
+#include "http/logging.h"
 
 #include <QNetworkReply>
 

@@ -1,6 +1,6 @@
 #include "feed_settings.h"
 
-#include "field_errors.h"
+#include "http/field_errors.h"
 
 #include <QRegularExpression>
 

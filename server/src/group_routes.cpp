@@ -2,10 +2,10 @@
 
 #include "access_rights.h"
 #include "database.h"
-#include "field_errors.h"
 #include "group_listing.h"
-#include "http_answers.h"
-#include "http_request.h"
+#include "http/field_errors.h"
+#include "http/http_answers.h"
+#include "http/http_request.h"
 #include "read_transaction.h"
 #include "share_sightings.h"
 #include "task_data.h"

@@ -1,8 +1,8 @@
 #include "invitation_routes.h"
 
 #include "database.h"
-#include "http_answers.h"
-#include "http_error.h"
+#include "http/http_answers.h"
+#include "http/http_error.h"
 #include "share_records.h"
 #include "task_data.h"
 #include "write_transaction.h"

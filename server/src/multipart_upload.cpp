@@ -1,6 +1,6 @@
 #include "multipart_upload.h"
 
-#include "http_error.h"
+#include "http/http_error.h"
 
 #include <QUrl>
 

@@ -2,10 +2,10 @@
 
 #include "authentication.h"
 #include "credential_check.h"
-#include "field_errors.h"
-#include "http_answers.h"
-#include "http_error.h"
-#include "http_request.h"
+#include "http/field_errors.h"
+#include "http/http_answers.h"
+#include "http/http_error.h"
+#include "http/http_request.h"
 #include "tokens.h"
 #include "write_transaction.h"
 

@@ -1,9 +1,9 @@
 #include "shared_item.h"
 
 #include "access_rights.h"
-#include "field_errors.h"
-#include "http_error.h"
-#include "query_ids.h"
+#include "http/field_errors.h"
+#include "http/http_error.h"
+#include "http/query_ids.h"
 
 namespace kelvory::server {
 

@@ -1,7 +1,7 @@
 #include "signup_html.h"
 
 #include "account_validation.h"
-#include "field_errors.h"
+#include "http/field_errors.h"
 
 namespace kelvory::server {
 

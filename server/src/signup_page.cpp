@@ -2,17 +2,17 @@
 
 #include "accounts.h"
 #include "credential_check.h"
-#include "field_errors.h"
-#include "http_answers.h"
-#include "http_error.h"
-#include "http_request.h"
+#include "http/field_errors.h"
+#include "http/http_answers.h"
+#include "http/http_error.h"
+#include "http/http_request.h"
+#include "http/router.h"
+#include "http/worker_pool.h"
 #include "link_keys.h"
 #include "login_throttle.h"
 #include "passwords.h"
-#include "router.h"
 #include "share_records.h"
 #include "signup_html.h"
-#include "worker_pool.h"
 #include "write_transaction.h"
 
 #include <QUrlQuery>

@@ -2,8 +2,8 @@
 
 #include "authentication.h"
 #include "auto_complete.h"
+#include "http/server_options.h"
 #include "link_keys.h"
-#include "server_options.h"
 
 #include <QString>
 

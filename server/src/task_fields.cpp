@@ -1,10 +1,8 @@
 #include "task_fields.h"
 
-#include "field_errors.h"
+#include "http/body_reader.h"
 
 #include <QRegularExpression>
-
-#include <limits>
 
 namespace kelvory::server {
 
@@ -16,70 +14,6 @@ constexpr int maximumTitleLength = 200;
 constexpr int maximumNotesLength = 100'000;
 constexpr int maximumReminders = 100;
 constexpr int maximumEstimate = 100000;
-
-const QString notNull = QStringLiteral("This field may not be null.");
-const QString notText = QStringLiteral("Not a valid string.");
-const QString notInteger = QStringLiteral("A valid integer is required.");
-
-// Reads the fields one by one, collecting a message for each refused one.
-class BodyReader
-{
-public:
-    explicit BodyReader(const Json &body) : m_body(body) { }
-
-    const Json *find(const char *key) const
-    {
-        const auto it = m_body.find(key);
-        return it == m_body.end() ? nullptr : &*it;
-    }
-
-    void refuse(const char *key, const QString &message) { m_errors.add(QString::fromLatin1(key), message); }
-    FieldErrors &errors() { return m_errors; }
-
-    std::optional<QString> text(const char *key, bool nullable)
-    {
-        const Json *value = find(key);
-        if (!value)
-            return std::nullopt;
-        if (value->is_null() && nullable)
-            return QString();
-        if (value->is_string())
-            return QString::fromStdString(value->get<std::string>());
-        refuse(key, value->is_null() ? notNull : notText);
-        return std::nullopt;
-    }
-
-    std::optional<bool> boolean(const char *key)
-    {
-        const Json *value = find(key);
-        if (!value)
-            return std::nullopt;
-        if (value->is_boolean())
-            return value->get<bool>();
-        refuse(key, value->is_null() ? notNull : QStringLiteral("Must be a valid boolean."));
-        return std::nullopt;
-    }
-
-    // A whole number; null gives an empty inner value when `nullable`.
-    std::optional<std::optional<qint64>> integer(const char *key, bool nullable)
-    {
-        const Json *value = find(key);
-        if (!value)
-            return std::nullopt;
-        if (value->is_null() && nullable)
-            return std::optional<qint64>();
-        if (value->is_number_integer()
-            && (!value->is_number_unsigned()
-                || value->get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max())))
-            return std::optional<qint64>(value->get<qint64>());
-        refuse(key, value->is_null() ? notNull : notInteger);
-        return std::nullopt;
-    }
-
-private:
-    const Json &m_body;
-    FieldErrors m_errors;
-};
 
 std::optional<QDate> parseDate(const QString &text)
 {
@@ -115,7 +49,7 @@ void readTitle(BodyReader &reader, bool creating, TaskChanges &changes)
 {
     if (!reader.find("title")) {
         if (creating)
-            reader.refuse("title", QStringLiteral("This field is required."));
+            reader.require("title");
         return;
     }
     const std::optional<QString> title = reader.text("title", false);
@@ -208,9 +142,8 @@ void readReminders(BodyReader &reader, TaskChanges &changes)
 
 } // namespace
 
-TaskChanges readTaskChanges(const Json &body, bool creating)
+TaskChanges readTaskChanges(BodyReader &reader, bool creating)
 {
-    BodyReader reader(body);
     TaskChanges changes;
     readTitle(reader, creating, changes);
     if (const std::optional<QString> notes = reader.text("notes", true)) {
@@ -231,8 +164,7 @@ TaskChanges readTaskChanges(const Json &body, bool creating)
     changes.autoComplete = reader.boolean("auto_complete");
     changes.completed = reader.boolean("completed");
     readReminders(reader, changes);
-    if (!reader.errors().isEmpty())
-        throw ValidationError(std::move(reader.errors()));
+    reader.finish();
     return changes;
 }
 

@@ -6,11 +6,11 @@
 #include <QString>
 #include <QTime>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 
 namespace kelvory::server {
+
+class BodyReader;
 
 // The keys of a task request body that were sent. An outer optional is empty when the key was not
 // sent; an inner one is empty when it was sent as null (the field is emptied).
@@ -30,6 +30,6 @@ struct TaskChanges
 
 // Reads the known keys of a task body (unknown keys are ignored). `creating` makes "title" required.
 // Throws ValidationError with a message per refused field.
-TaskChanges readTaskChanges(const nlohmann::ordered_json &body, bool creating);
+TaskChanges readTaskChanges(BodyReader &body, bool creating);
 
 } // namespace kelvory::server

@@ -2,7 +2,7 @@
 
 #include "access_rights.h"
 #include "database.h"
-#include "json_writer.h"
+#include "http/json_writer.h"
 #include "size_label.h"
 
 #include <QDateTime>

@@ -4,11 +4,12 @@
 #include "attachment_files.h"
 #include "authentication.h"
 #include "database.h"
-#include "field_errors.h"
-#include "http_answers.h"
-#include "http_error.h"
-#include "http_request.h"
-#include "query_ids.h"
+#include "http/body_reader.h"
+#include "http/field_errors.h"
+#include "http/http_answers.h"
+#include "http/http_error.h"
+#include "http/query_ids.h"
+#include "http/worker_pool.h"
 #include "read_transaction.h"
 #include "share_sightings.h"
 #include "task_data.h"
@@ -16,7 +17,6 @@
 #include "task_fields.h"
 #include "task_listing.h"
 #include "thread_database.h"
-#include "worker_pool.h"
 #include "write_transaction.h"
 
 namespace kelvory::server {
@@ -109,7 +109,8 @@ QHttpServerResponse readTask(const TaskDataContext &context, const RouteRequest 
 
 QHttpServerResponse createTaskRoute(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
-    const TaskChanges changes = readTaskChanges(jsonObjectBody(request.http), true);
+    BodyReader body(request.http);
+    const TaskChanges changes = readTaskChanges(body, true);
     WriteTransaction transaction(context.db);
     // A task in a group belongs to the group's owner, whoever adds it.
     qint64 ownerId = caller.userId;
@@ -131,7 +132,7 @@ QHttpServerResponse createTaskRoute(const TaskDataContext &context, const RouteR
 QHttpServerResponse changeTask(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
     const qint64 taskId = request.ids.at(0);
-    const Json body = jsonObjectBody(request.http);
+    BodyReader body(request.http);
     WriteTransaction transaction(context.db);
     requireTaskAccess(context.db, caller.userId, taskId, Access::Write);
     const TaskChanges changes = readTaskChanges(body, false);

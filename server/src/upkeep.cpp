@@ -2,7 +2,7 @@
 
 #include "auto_complete.h"
 #include "database.h"
-#include "logging.h"
+#include "http/logging.h"
 #include "share_sightings.h"
 #include "write_transaction.h"
 

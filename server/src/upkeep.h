@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server_options.h"
+#include "http/server_options.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // Creating accounts: the sign-up page and the demo account.
 
 #include "demo_seed.h"
-#include "field_errors.h"
+#include "http/field_errors.h"
 #include "passwords.h"
 #include "support/service_fixture.h"
 #include "users.h"

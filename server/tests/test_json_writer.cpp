@@ -1,7 +1,7 @@
 // The JSON writer behind large answers: its text reads back as what was written, and strings come out
 // byte for byte as nlohmann's dump() writes them, so answers keep their ETags whichever path built them.
 
-#include "json_writer.h"
+#include "http/json_writer.h"
 
 #include <QTest>
 

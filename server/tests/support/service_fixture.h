@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database.h"
-#include "server.h"
+#include "http/server.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
-#include "http_answers.h"
+#include "http/http_answers.h"
 
-#include "gzip_body.h"
+#include "http/gzip_body.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "logging.h"
+#include "http/logging.h"
 
 namespace kelvory::server {
 

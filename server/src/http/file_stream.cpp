@@ -1,6 +1,6 @@
-#include "file_stream.h"
+#include "http/file_stream.h"
 
-#include "http_answers.h"
+#include "http/http_answers.h"
 
 #include <QFile>
 #include <QHttpServerResponder>

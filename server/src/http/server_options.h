@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection_limits.h"
+#include "http/connection_limits.h"
 
 #include <QDateTime>
 #include <QTimeZone>

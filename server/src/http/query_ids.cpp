@@ -1,6 +1,6 @@
-#include "query_ids.h"
+#include "http/query_ids.h"
 
-#include "field_errors.h"
+#include "http/field_errors.h"
 
 #include <QUrlQuery>
 

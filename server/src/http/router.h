@@ -1,6 +1,6 @@
 #pragma once
 
-#include "route_answer.h"
+#include "http/route_answer.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>

@@ -2,11 +2,11 @@
 
 #include "calendar_routes.h"
 #include "credential_check.h"
-#include "router.h"
-#include "server_options.h"
+#include "http/router.h"
+#include "http/server_options.h"
+#include "http/worker_pool.h"
 #include "share_sightings.h"
 #include "upkeep.h"
-#include "worker_pool.h"
 
 #include <QHostAddress>
 #include <QHttpServer>

@@ -1,6 +1,6 @@
-#include "http_request.h"
+#include "http/http_request.h"
 
-#include "http_error.h"
+#include "http/http_error.h"
 
 #include <QUrl>
 

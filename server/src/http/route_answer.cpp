@@ -1,6 +1,6 @@
-#include "route_answer.h"
+#include "http/route_answer.h"
 
-#include "file_stream.h"
+#include "http/file_stream.h"
 
 #include <QHttpServerResponder>
 

@@ -1,4 +1,4 @@
-#include "field_errors.h"
+#include "http/field_errors.h"
 
 #include <algorithm>
 

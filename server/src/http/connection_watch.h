@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection_limits.h"
-#include "request_head.h"
+#include "http/connection_limits.h"
+#include "http/request_head.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,10 +1,10 @@
-#include "router.h"
+#include "http/router.h"
 
 #include "database.h"
-#include "field_errors.h"
-#include "http_answers.h"
-#include "http_error.h"
-#include "logging.h"
+#include "http/field_errors.h"
+#include "http/http_answers.h"
+#include "http/http_error.h"
+#include "http/logging.h"
 
 #include <QMetaEnum>
 

@@ -1,6 +1,6 @@
-#include "openapi_route.h"
+#include "http/openapi_route.h"
 
-#include "router.h"
+#include "http/router.h"
 
 #include <QFile>
 

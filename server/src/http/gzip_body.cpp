@@ -1,4 +1,4 @@
-#include "gzip_body.h"
+#include "http/gzip_body.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection_limits.h"
-#include "connection_watch.h"
+#include "http/connection_limits.h"
+#include "http/connection_watch.h"
 
 #include <QHostAddress>
 #include <QList>

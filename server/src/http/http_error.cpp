@@ -1,4 +1,4 @@
-#include "http_error.h"
+#include "http/http_error.h"
 
 namespace kelvory::server {
 

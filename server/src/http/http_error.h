@@ -1,6 +1,6 @@
 #pragma once
 
-#include "http_answers.h"
+#include "http/http_answers.h"
 
 #include <QByteArray>
 #include <QList>

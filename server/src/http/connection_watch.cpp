@@ -1,4 +1,4 @@
-#include "connection_watch.h"
+#include "http/connection_watch.h"
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>

@@ -1,4 +1,4 @@
-#include "connection_gate.h"
+#include "http/connection_gate.h"
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>

@@ -1,8 +1,8 @@
-#include "health_route.h"
+#include "http/health_route.h"
 
 #include "database.h"
-#include "http_answers.h"
-#include "router.h"
+#include "http/http_answers.h"
+#include "http/router.h"
 
 namespace kelvory::server {
 

@@ -1,4 +1,4 @@
-#include "json_writer.h"
+#include "http/json_writer.h"
 
 #include <QString>
 
