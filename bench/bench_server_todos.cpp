@@ -2,13 +2,15 @@
 // port, against the same two statements run directly on the database; the ratio of the medians is
 // printed at the end.
 
-#include "accounts.h"
-#include "database.h"
+#include "accounts/accounts.h"
+#include "accounts/tokens.h"
+#include "attachments/attachment_store.h"
 #include "http/server.h"
-#include "task_data.h"
-#include "task_listing.h"
-#include "tokens.h"
-#include "write_transaction.h"
+#include "storage/database.h"
+#include "storage/write_transaction.h"
+#include "tasks/group_store.h"
+#include "tasks/task_listing.h"
+#include "tasks/task_store.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -55,7 +57,7 @@ struct Setup
             TaskFields fields = TaskFields::titled(QStringLiteral("Task number %1").arg(i));
             fields.notes = QStringLiteral("Some notes for task %1").arg(i);
             if (groups[i % 4] > 0)
-                fields.categoryId = groups[i % 4];
+                fields.groupId = groups[i % 4];
             fields.priority = 1 + i % 3;
             if (i % 5 != 0)
                 fields.dueDate = today.addDays(i % 60 - 20);

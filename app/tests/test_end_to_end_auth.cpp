@@ -3,8 +3,8 @@
 
 #include "await_task.h"
 
-#include "accounts.h"
-#include "database.h"
+#include "accounts/accounts.h"
+#include "storage/database.h"
 #include "http/server.h"
 
 #include "platform/memory_secure_store.h"

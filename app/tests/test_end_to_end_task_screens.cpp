@@ -3,8 +3,8 @@
 // shared with Sam as view-only, published and its link reset.
 
 #include "await_task.h"
-#include "database.h"
-#include "demo_seed.h"
+#include "storage/database.h"
+#include "demo/demo_seed.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/auth_provider.h"

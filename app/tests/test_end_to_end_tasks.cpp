@@ -1,11 +1,11 @@
 // Every operation of the task and sharing services against the real service, started in-process
 // on a free loopback port with a temporary database.
 
-#include "accounts.h"
+#include "accounts/accounts.h"
 #include "await_task.h"
-#include "calendar_feeds.h"
-#include "database.h"
-#include "feed_settings.h"
+#include "calendar/calendar_feeds.h"
+#include "storage/database.h"
+#include "calendar/feed_settings.h"
 #include "platform/memory_secure_store.h"
 #include "http/server.h"
 #include "services/api_client.h"

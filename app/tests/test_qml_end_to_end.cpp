@@ -2,8 +2,8 @@
 // free loopback port with the demo data, signed in as the demo account.
 
 #include "await_task.h"
-#include "database.h"
-#include "demo_seed.h"
+#include "storage/database.h"
+#include "demo/demo_seed.h"
 #include "kelvory_app.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"

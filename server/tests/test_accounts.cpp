@@ -1,10 +1,10 @@
 // Creating accounts: the sign-up page and the demo account.
 
-#include "demo_seed.h"
+#include "accounts/passwords.h"
+#include "accounts/users.h"
+#include "demo/demo_seed.h"
 #include "http/field_errors.h"
-#include "passwords.h"
 #include "support/service_fixture.h"
-#include "users.h"
 
 #include <QSqlQuery>
 #include <QTest>

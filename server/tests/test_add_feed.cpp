@@ -1,7 +1,7 @@
 // The add-feed command, run as a person runs it: from a file and from a web address, and its refusals.
 
-#include "accounts.h"
-#include "database.h"
+#include "accounts/accounts.h"
+#include "storage/database.h"
 #include "support/calendar_host.h"
 #include "support/server_process.h"
 

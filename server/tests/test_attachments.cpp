@@ -1,13 +1,14 @@
 // Attachments: the upload limit, how files are stored, and the headers of a download.
 
-#include "accounts.h"
-#include "attachment_files.h"
-#include "size_label.h"
+#include "accounts/accounts.h"
+#include "attachments/attachment_files.h"
+#include "attachments/attachment_store.h"
+#include "attachments/size_label.h"
+#include "storage/write_transaction.h"
 #include "support/json_text.h"
 #include "support/multipart_body.h"
 #include "support/service_fixture.h"
-#include "task_data.h"
-#include "write_transaction.h"
+#include "tasks/task_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,13 @@
 // with a view share, a stranger, a request without a token, and a person whose share was revoked.
 // Each cell runs against a freshly made scene, so a cell that changes data cannot colour the next.
 
+#include "attachments/attachment_store.h"
+#include "sharing/share_store.h"
+#include "storage/write_transaction.h"
 #include "support/multipart_body.h"
 #include "support/service_fixture.h"
-#include "task_data.h"
-#include "write_transaction.h"
+#include "tasks/group_store.h"
+#include "tasks/task_store.h"
 
 #include <QTest>
 

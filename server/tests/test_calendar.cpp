@@ -1,8 +1,8 @@
 // Calendar events from a person's feeds: recurrence with exclusions and moved occurrences, all-day
 // and zoned events, the range's edges, who sees which feed, and refused ranges.
 
-#include "calendar_feeds.h"
-#include "feed_settings.h"
+#include "calendar/calendar_feeds.h"
+#include "calendar/feed_settings.h"
 #include "support/service_fixture.h"
 
 #include <QTest>

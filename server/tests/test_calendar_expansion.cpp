@@ -2,8 +2,8 @@
 // zone, the UTC starts expected), each expectation worked out from the RFC by hand, plus the caps
 // on what one answer holds.
 
-#include "calendar_feeds.h"
-#include "feed_settings.h"
+#include "calendar/calendar_feeds.h"
+#include "calendar/feed_settings.h"
 #include "support/service_fixture.h"
 
 #include <QTest>

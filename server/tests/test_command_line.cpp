@@ -1,10 +1,10 @@
 // The kelvory-server program, run as a person runs it.
 
-#include "database.h"
-#include "passwords.h"
+#include "accounts/passwords.h"
+#include "accounts/users.h"
+#include "storage/database.h"
 #include "support/multipart_body.h"
 #include "support/server_process.h"
-#include "users.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>

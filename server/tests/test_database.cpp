@@ -1,7 +1,7 @@
 // Opening and migrating the database file.
 
-#include "database.h"
-#include "migrations.h"
+#include "storage/database.h"
+#include "storage/migrations.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

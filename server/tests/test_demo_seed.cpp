@@ -1,11 +1,11 @@
 // The demo account's data: what one run of seed-demo gives, and that a second run replaces it with
 // the same again, relative to today, keeping the signed-in session.
 
-#include "attachment_files.h"
-#include "demo_accounts.h"
-#include "demo_seed.h"
+#include "accounts/users.h"
+#include "attachments/attachment_files.h"
+#include "demo/demo_accounts.h"
+#include "demo/demo_seed.h"
 #include "support/service_fixture.h"
-#include "users.h"
 
 #include <QDir>
 #include <QFileInfo>

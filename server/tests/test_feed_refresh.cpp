@@ -1,15 +1,15 @@
 // Feeds fetched from the web: a refresh replaces the events; a failed one keeps the last good copy
 // and logs one line without the address; the download refuses other schemes and oversized files.
 
-#include "calendar_feed_store.h"
-#include "calendar_feeds.h"
-#include "database.h"
-#include "feed_download.h"
-#include "feed_refresher.h"
-#include "feed_settings.h"
+#include "calendar/calendar_feed_store.h"
+#include "calendar/calendar_feeds.h"
+#include "calendar/feed_download.h"
+#include "calendar/feed_refresher.h"
+#include "calendar/feed_settings.h"
+#include "storage/database.h"
+#include "storage/write_transaction.h"
 #include "support/calendar_host.h"
 #include "support/service_fixture.h"
-#include "write_transaction.h"
 
 #include <QNetworkAccessManager>
 #include <QRegularExpression>

@@ -1,10 +1,12 @@
 // Groups over HTTP: the derived keys, what a person sees of shared trees, where a group may be
 // created, and moves that would make a cycle.
 
+#include "sharing/share_store.h"
+#include "storage/write_transaction.h"
 #include "support/json_text.h"
 #include "support/service_fixture.h"
-#include "task_data.h"
-#include "write_transaction.h"
+#include "tasks/group_store.h"
+#include "tasks/task_store.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Reading and changing the signed-in person's profile, and the answers to malformed requests.
 
-#include "passwords.h"
+#include "accounts/passwords.h"
+#include "accounts/users.h"
 #include "support/service_fixture.h"
-#include "users.h"
 
 #include <QTest>
 

@@ -1,10 +1,12 @@
 // Sharing with people (invitations, acceptance, revocation, invite addresses for people without an
 // account) and public links (the page, its view count, rotation and switching off).
 
+#include "sharing/share_store.h"
+#include "storage/write_transaction.h"
 #include "support/json_text.h"
 #include "support/service_fixture.h"
-#include "task_data.h"
-#include "write_transaction.h"
+#include "tasks/group_store.h"
+#include "tasks/task_store.h"
 
 #include <QTest>
 #include <QUrlQuery>

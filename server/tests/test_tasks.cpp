@@ -1,10 +1,12 @@
 // Tasks over HTTP: creating, changing only the keys sent, the refusals, the list order, the derived
 // keys and auto-completion in the service's zone.
 
+#include "sharing/share_store.h"
+#include "storage/write_transaction.h"
 #include "support/json_text.h"
 #include "support/service_fixture.h"
-#include "task_data.h"
-#include "write_transaction.h"
+#include "tasks/group_store.h"
+#include "tasks/task_store.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -358,7 +360,7 @@ private Q_SLOTS:
         const qint64 home = createGroup(db, m_ann, QStringLiteral("Home"), QStringLiteral("#22c55e"));
         const qint64 bobs = createGroup(db, bob, QStringLiteral("Bob's"), QStringLiteral("#ef4444"));
         TaskFields fields = TaskFields::titled(QStringLiteral("Ann's task"));
-        fields.categoryId = work;
+        fields.groupId = work;
         const qint64 task = createTask(db, m_ann, fields);
         acceptInvitation(
             db, bob, shareTask(db, m_ann, task, QStringLiteral("bob@example.com"), QStringLiteral("write")));

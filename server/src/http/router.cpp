@@ -1,10 +1,10 @@
 #include "http/router.h"
 
-#include "database.h"
 #include "http/field_errors.h"
 #include "http/http_answers.h"
 #include "http/http_error.h"
 #include "http/logging.h"
+#include "storage/database.h"
 
 #include <QMetaEnum>
 

@@ -1,17 +1,22 @@
 #include "http/server.h"
 
-#include "attachment_files.h"
+#include "accounts/credential_check.h"
+#include "accounts/profile_routes.h"
+#include "accounts/session_routes.h"
+#include "accounts/signup_page.h"
+#include "accounts/tokens.h"
+#include "attachments/attachment_files.h"
+#include "calendar/calendar_routes.h"
 #include "http/connection_gate.h"
 #include "http/health_route.h"
 #include "http/http_request.h"
 #include "http/logging.h"
 #include "http/openapi_route.h"
 #include "http/request_head.h"
-#include "profile_routes.h"
-#include "session_routes.h"
-#include "signup_page.h"
-#include "task_data_routes.h"
-#include "tokens.h"
+#include "http/worker_pool.h"
+#include "sharing/share_sightings.h"
+#include "tasks/task_data_routes.h"
+#include "tasks/upkeep.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -22,25 +27,40 @@
 
 namespace kelvory::server {
 
+struct Server::Parts
+{
+    Parts(Database &db, const ServerOptions &options) :
+        pool(options.passwordThreads),
+        readers(options.readerThreads),
+        passwords { db, options, pool },
+        calendar { db, options, readers },
+        upkeep(db, options, sightings)
+    {
+    }
+
+    WorkerPool pool;
+    WorkerPool readers;
+    PasswordServices passwords;
+    CalendarContext calendar;
+    ShareSightings sightings;
+    Upkeep upkeep;
+};
+
 Server::Server(Database &db, ServerOptions options, QObject *parent) :
     QObject(parent),
     m_db(db),
     m_options(options),
-    m_pool(m_options.passwordThreads),
-    m_readers(m_options.readerThreads),
-    m_passwords { m_db, m_options, m_pool },
-    m_calendar { m_db, m_options, m_readers },
-    m_upkeep(m_db, m_options, m_sightings),
-    m_publicUrl(m_options.publicUrl)
+    m_publicUrl(m_options.publicUrl),
+    m_parts(std::make_unique<Parts>(m_db, m_options))
 {
-    addSessionRoutes(m_router, m_passwords);
+    addSessionRoutes(m_router, m_parts->passwords);
     addProfileRoutes(m_router, m_db);
-    addTaskDataRoutes(m_router, m_db, m_options, m_sightings, m_publicUrl, m_readers);
-    addCalendarRoutes(m_router, m_calendar);
+    addTaskDataRoutes(m_router, m_db, m_options, m_parts->sightings, m_publicUrl, m_parts->readers);
+    addCalendarRoutes(m_router, m_parts->calendar);
     addHealthRoute(m_router, m_db, m_options.attachmentLimit);
     addOpenApiRoute(m_router);
     if (m_options.signupPage)
-        addSignupPage(m_router, m_passwords);
+        addSignupPage(m_router, m_parts->passwords);
 
     // Every request goes through the one route table, which also answers 404 and 405. Each answer is
     // logged in one line without tokens, queries or bodies.
@@ -100,8 +120,10 @@ quint16 Server::listen(const QHostAddress &address, quint16 port)
         m_publicUrl = QStringLiteral("http://%1:%2").arg(host).arg(gate->serverPort());
     }
     settleAttachmentFiles(m_db);
-    m_upkeep.start();
+    m_parts->upkeep.start();
     return gate->serverPort();
 }
+
+Server::~Server() = default;
 
 } // namespace kelvory::server

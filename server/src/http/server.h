@@ -1,18 +1,14 @@
 #pragma once
 
-#include "calendar_routes.h"
-#include "credential_check.h"
 #include "http/router.h"
 #include "http/server_options.h"
-#include "http/worker_pool.h"
-#include "share_sightings.h"
-#include "upkeep.h"
 
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace kelvory::server {
@@ -30,6 +26,7 @@ class Server : public QObject
 
 public:
     explicit Server(Database &db, ServerOptions options = {}, QObject *parent = nullptr);
+    ~Server() override;
 
     // Starts accepting connections and the upkeep; returns the bound port (the chosen one for port 0),
     // or 0 when the address cannot be bound (see listenError()). Without a public address in the
@@ -43,15 +40,14 @@ public:
 private:
     std::optional<EarlyRefusal> screen(const RequestHead &head, qint64 bodyLength) const;
 
+    // What the domains' routes share (thread pools, settings, in-memory records), declared here only
+    // by name so that this header names no domain.
+    struct Parts;
+
     Database &m_db;
     ServerOptions m_options;
-    WorkerPool m_pool;
-    WorkerPool m_readers;
-    PasswordServices m_passwords;
-    CalendarContext m_calendar;
-    ShareSightings m_sightings;
-    Upkeep m_upkeep;
     QString m_publicUrl;
+    std::unique_ptr<Parts> m_parts;
     Router m_router;
     QHttpServer m_http;
     QString m_listenError;

@@ -1,6 +1,6 @@
 #include "service_fixture.h"
 
-#include "accounts.h"
+#include "accounts/accounts.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>

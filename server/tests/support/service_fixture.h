@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database.h"
 #include "http/server.h"
+#include "storage/database.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
