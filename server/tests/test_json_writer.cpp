@@ -62,6 +62,22 @@ private Q_SLOTS:
                 R"([{"id":-9007199254740993,"done":false,"due":null,"tags":[],"extra":[{"a":1}]},{},"utf-8 é"])"));
         QVERIFY(nlohmann::ordered_json::accept(written.toStdString()));
     }
+
+    // The writer gathers text in its own buffer: each top-level value reaches the byte array once it
+    // is complete, and later ones follow it (the task list writes each reminder this way).
+    void handsOverCompleteTopLevelValues()
+    {
+        QByteArray written;
+        JsonWriter json(written);
+        json.beginObject();
+        json.key("ids");
+        json.rawArray("1,2");
+        QCOMPARE(written, QByteArray());
+        json.endObject();
+        QCOMPARE(written, QByteArray(R"({"ids":[1,2]})"));
+        json.rawArray("");
+        QCOMPARE(written, QByteArray(R"({"ids":[1,2]},[])"));
+    }
 };
 
 QTEST_GUILESS_MAIN(JsonWriterTest)

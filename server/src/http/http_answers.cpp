@@ -41,16 +41,18 @@ QHttpServerResponse pollAnswer(const PollRequest &request, const QByteArray &byt
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(bytes.constData()),
         static_cast<unsigned long long>(bytes.size()), nullptr, 0);
     const QByteArray tag = '"' + QByteArray(reinterpret_cast<const char *>(hash), sizeof hash).toHex() + '"';
-    const QByteArray compressed = request.gzip && bytes.size() >= minGzipBytes ? gzipped(bytes) : QByteArray();
-    const QByteArray sentTag = compressed.isEmpty() ? tag : "W/" + tag;
+    const bool compress = request.gzip && bytes.size() >= minGzipBytes;
     for (const QByteArray &candidate : request.ifNoneMatch.split(',')) {
         const QByteArray trimmed = candidate.trimmed();
         if (trimmed == tag || trimmed == "W/" + tag) {
+            // Unchanged: nothing is compressed; the tag is named as a full answer would name it.
             QHttpServerResponse unchanged(StatusCode::NotModified);
-            unchanged.addHeader(QByteArrayLiteral("ETag"), sentTag);
+            unchanged.addHeader(QByteArrayLiteral("ETag"), compress ? "W/" + tag : tag);
             return unchanged;
         }
     }
+    const QByteArray compressed = compress ? gzipped(bytes) : QByteArray();
+    const QByteArray sentTag = compressed.isEmpty() ? tag : "W/" + tag;
     QHttpServerResponse answer(QByteArrayLiteral("application/json"), compressed.isEmpty() ? bytes : compressed);
     answer.addHeader(QByteArrayLiteral("ETag"), sentTag);
     answer.addHeader(QByteArrayLiteral("Vary"), QByteArrayLiteral("Accept-Encoding"));

@@ -158,9 +158,10 @@ void writeTask(JsonWriter &json, const QSqlQuery &row, const TaskExtras &extras)
     json.key("owner_name");
     optionalText(json, row.value(14));
     json.key("reminders");
-    json.raw('[' + extras.reminders + ']');
+    json.rawArray(std::string_view(extras.reminders.constData(), static_cast<std::size_t>(extras.reminders.size())));
     json.key("attachments");
-    json.raw('[' + extras.attachments + ']');
+    json.rawArray(
+        std::string_view(extras.attachments.constData(), static_cast<std::size_t>(extras.attachments.size())));
     json.endObject();
 }
 
