@@ -44,6 +44,7 @@ private slots:
     void fileStoreParsesStrictly();
     void fileStoreReportsWriteFailures();
     void qmlListsChoicesAndCallsSetters();
+    void keepInTrayIsOnUntilSwitchedOff();
 };
 
 void TestSettings::emptyStoreGivesDefaults()
@@ -386,6 +387,30 @@ void TestSettings::qmlListsChoicesAndCallsSetters()
     QCOMPARE(object->property("dark").toBool(), true);
     QCOMPARE(store.readText("app_theme"), QStringLiteral("dark"));
     QCOMPARE(store.readText("default_view"), QStringLiteral("week"));
+}
+
+void TestSettings::keepInTrayIsOnUntilSwitchedOff()
+{
+    MemorySharedStore store;
+    SettingsService service(&store);
+    SettingsProvider provider(&service);
+    provider.load();
+    QCOMPARE(provider.keepInTray(), true);
+    QCOMPARE(service.keepInTray(), true);
+
+    QSignalSpy changed(&provider, &SettingsProvider::changed);
+    provider.setKeepInTray(false);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(store.readBool("keep_in_tray"), false);
+    QCOMPARE(service.keepInTray(), false);
+
+    SettingsProvider reloaded(&service);
+    reloaded.load();
+    QCOMPARE(reloaded.keepInTray(), false);
+
+    store.writeText("keep_in_tray", "no");
+    QTest::ignoreMessage(QtDebugMsg, "Could not read setting keep_in_tray: the stored value has another type");
+    QCOMPARE(service.keepInTray(), true);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -29,6 +29,11 @@ ViewChoice::Value SettingsProvider::defaultView() const
     return m_defaultView;
 }
 
+bool SettingsProvider::keepInTray() const
+{
+    return m_keepInTray;
+}
+
 ThemeMode::Value SettingsProvider::themeMode() const
 {
     switch (m_appTheme) {
@@ -49,6 +54,7 @@ void SettingsProvider::load()
     m_widgetSort = m_service->widgetSort();
     m_widgetOpacity = m_service->widgetOpacity();
     m_defaultView = m_service->defaultView();
+    m_keepInTray = m_service->keepInTray();
     Q_EMIT changed();
 }
 
@@ -96,4 +102,10 @@ void SettingsProvider::commitWidgetOpacity(int value)
     assign(m_widgetOpacity, value);
     m_service->setWidgetOpacity(value);
     Q_EMIT widgetSettingsChanged();
+}
+
+void SettingsProvider::setKeepInTray(bool keep)
+{
+    assign(m_keepInTray, keep);
+    m_service->setKeepInTray(keep);
 }

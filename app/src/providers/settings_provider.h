@@ -22,6 +22,7 @@ class SettingsProvider : public QObject
     Q_PROPERTY(int widgetOpacity READ widgetOpacity NOTIFY changed)
     Q_PROPERTY(ViewChoice::Value defaultView READ defaultView NOTIFY changed)
     Q_PROPERTY(ThemeMode::Value themeMode READ themeMode NOTIFY changed)
+    Q_PROPERTY(bool keepInTray READ keepInTray NOTIFY changed)
 
 public:
     explicit SettingsProvider(SettingsService *service, QObject *parent = nullptr);
@@ -32,6 +33,7 @@ public:
     int widgetOpacity() const;
     ViewChoice::Value defaultView() const;
     ThemeMode::Value themeMode() const;
+    bool keepInTray() const;
 
     // Reads every setting, then announces once.
     void load();
@@ -44,6 +46,7 @@ public:
     Q_INVOKABLE void previewWidgetOpacity(int value);
     // Takes the slider's final value; the store keeps it clamped to 0..100.
     Q_INVOKABLE void commitWidgetOpacity(int value);
+    Q_INVOKABLE void setKeepInTray(bool keep);
 
 Q_SIGNALS:
     void changed();
@@ -59,4 +62,5 @@ private:
     WidgetSort::Value m_widgetSort = WidgetSort::Urgency;
     int m_widgetOpacity = 100;
     ViewChoice::Value m_defaultView = ViewChoice::Auto;
+    bool m_keepInTray = true;
 };

@@ -17,6 +17,7 @@ const QString widgetOpacityKey = QStringLiteral("widget_opacity");
 const QString defaultViewKey = QStringLiteral("default_view");
 const QString nowNotificationKey = QStringLiteral("now_notification");
 const QString collapsedGroupsKey = QStringLiteral("collapsed_groups");
+const QString keepInTrayKey = QStringLiteral("keep_in_tray");
 
 } // namespace
 
@@ -106,6 +107,16 @@ void SettingsService::setDefaultView(ViewChoice::Value view)
 bool SettingsService::nowNotice()
 {
     return _read<bool>(nowNotificationKey).value_or(false);
+}
+
+bool SettingsService::keepInTray()
+{
+    return _read<bool>(keepInTrayKey).value_or(true);
+}
+
+void SettingsService::setKeepInTray(bool keep)
+{
+    _write(keepInTrayKey, keep);
 }
 
 std::set<qint64> SettingsService::collapsedGroups()

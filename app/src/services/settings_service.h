@@ -29,6 +29,9 @@ public:
     void setDefaultView(ViewChoice::Value view);
     // Whether the standing now notice is shown; only ever read, never written here.
     bool nowNotice();
+    // Whether closing the window leaves the application running in the tray; true when absent.
+    bool keepInTray();
+    void setKeepInTray(bool keep);
     // Group ids are 64-bit like every other id.
     std::set<qint64> collapsedGroups();
     void setCollapsedGroups(const std::set<qint64> &groups);
