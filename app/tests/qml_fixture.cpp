@@ -74,3 +74,20 @@ QString QmlFixture::storedText(const QString &key)
 {
     return m_sharedStore.readText(key).value_or(QString());
 }
+
+QVariant QmlFixture::storedValue(const QString &key)
+{
+    // The in-memory store keeps each entry's type; only the read of that type succeeds.
+    try {
+        if (const auto value = m_sharedStore.readBool(key))
+            return *value;
+        return {};
+    } catch (const SharedStoreError &) {
+    }
+    try {
+        if (const auto value = m_sharedStore.readInt(key))
+            return *value;
+    } catch (const SharedStoreError &) {
+    }
+    return m_sharedStore.readText(key).value_or(QString());
+}

@@ -49,6 +49,10 @@ public:
     Q_INVOKABLE Todo todo(const QString &json) const;
     // A text kept in the shared settings store, or "" when none is.
     Q_INVOKABLE QString storedText(const QString &key);
+    // A value kept in the shared settings store whatever its type; undefined when none is.
+    Q_INVOKABLE QVariant storedValue(const QString &key);
+    // How many writes the shared settings store has taken so far.
+    Q_INVOKABLE int storeWrites() const { return m_sharedStore.writeCount(); }
 
 Q_SIGNALS:
     void requestCountChanged();

@@ -3,7 +3,9 @@
 // where screen is signin, signin-error, signin-busy, one of the main screen's states (main,
 // main-group, main-drawer, main-sheet, main-invitation, main-empty, main-error), or a task screen
 // over it (editor-new, editor-edit, editor-readonly, editor-error, detail, detail-readonly,
-// share-task, share-group), or a time view (week, week-undated, day).
+// share-task, share-group), or a time view (week, week-undated, day), or the settings page (settings,
+// settings-end scrolled to its end, settings-edit with the account dialog open, settings-error after
+// a week save the service refused).
 // scripts/render-screens runs it once per screen, theme and size under Xvfb. Task dates are
 // relative to the day it runs, as in the demo.
 
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -155,6 +158,32 @@ void submitSignIn(QQuickWindow *window, const QString &login, const QString &pas
     QMetaObject::invokeMethod(window->findChild<QObject *>("loginScreen"), "submit");
 }
 
+// Opens the settings page over the main screen and brings it to the asked state.
+bool showSettings(QQuickWindow *window, QObject *list, const QString &screen)
+{
+    QMetaObject::invokeMethod(list, "openSettings");
+    settle(300);
+    if (screen == QLatin1String("settings-end")) {
+        QObject *scroller = window->findChild<QObject *>("settingsScroller");
+        if (!scroller)
+            return false;
+        const qreal end = scroller->property("contentHeight").toReal() - scroller->property("height").toReal();
+        scroller->setProperty("contentY", std::max<qreal>(0, end));
+    } else if (screen == QLatin1String("settings-edit")) {
+        QObject *account = window->findChild<QObject *>("accountSection");
+        if (!account)
+            return false;
+        QMetaObject::invokeMethod(account, "openEditor");
+    } else if (screen == QLatin1String("settings-error")) {
+        QObject *week = window->findChild<QObject *>("weekStartSection");
+        auto *state = week ? week->property("weekState").value<QObject *>() : nullptr;
+        if (!state)
+            return false;
+        QMetaObject::invokeMethod(state, "saveWeekend", Q_ARG(bool, true));
+    }
+    return true;
+}
+
 // Brings the main screen to the asked state once its first load has settled.
 bool showMainState(QQuickWindow *window, TodoProvider *todos, const QString &screen)
 {
@@ -199,6 +228,8 @@ bool showMainState(QQuickWindow *window, TodoProvider *todos, const QString &scr
     } else if (screen == QLatin1String("share-group")) {
         QMetaObject::invokeMethod(list, "openShare", Q_ARG(QVariant, todos->categoryList().value(0)));
     }
+    if (screen.startsWith(QLatin1String("settings")) && !showSettings(window, list, screen))
+        return false;
     if (screen == QLatin1String("editor-error")) {
         settle(300);
         QObject *editor = window->findChild<QObject *>("todoEditor");
@@ -264,6 +295,8 @@ int main(int argc, char *argv[])
         RecordingServer::Response(200,
             R"([{"id":4,"url":"http://127.0.0.1:8080/p/4/6f1c2d9e8a7b/","show_completed":true,"view_count":3,)"
             R"("last_viewed_at":"2026-01-01T08:00:00Z"}])"));
+    server.on("PATCH", "/api/auth/me/",
+        RecordingServer::Response(400, R"({"detail":"Profile changes are paused while the service is upgraded."})"));
     server.setDefault(RecordingServer::Response(200, R"({"events":[]})"));
 
     QNetworkAccessManager network;

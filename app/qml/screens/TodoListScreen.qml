@@ -43,8 +43,8 @@ Page {
         editor.open()
     }
 
-    // TODO(#11): the settings screen opens here.
     function openSettings() {
+        settingsScreen.createObject(screen).open()
     }
 
     function openShare(group) {
@@ -171,6 +171,13 @@ Page {
     Component {
         id: shareScreen
         ShareScreen {
+            onClosed: destroy()
+        }
+    }
+
+    Component {
+        id: settingsScreen
+        SettingsScreen {
             onClosed: destroy()
         }
     }
