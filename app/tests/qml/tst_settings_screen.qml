@@ -58,7 +58,8 @@ Item {
             verify(page)
             page.open()
             tryCompare(page, "opened", true)
-            waitForRendering(page.contentItem)
+            // Lets the layouts settle; a render wait would sit out its timeout on a still page.
+            wait(50)
             return page
         }
 
@@ -75,7 +76,7 @@ Item {
         // Clicks a control after scrolling it into view.
         function press(page, control) {
             control.forceActiveFocus()
-            waitForRendering(page.contentItem)
+            wait(20)
             mouseClick(control)
         }
 
@@ -137,7 +138,7 @@ Item {
             const page = openPage()
             const slider = item(page, "opacitySlider")
             slider.forceActiveFocus()
-            waitForRendering(page.contentItem)
+            wait(20)
             const writes = Fixture.storeWrites()
             const y = slider.height / 2
             mousePress(slider, slider.width / 2, y)
