@@ -35,6 +35,8 @@ Item {
         showWeekend: view.showWeekend
         ticking: view.clock === null
         now: view.clock === null ? new Date() : view.clock
+        held: grid.busy
+        onRefused: message => refusal.show(message)
     }
 
     Column {
@@ -49,6 +51,7 @@ Item {
             onPrevious: weekState.step(-1)
             onNext: weekState.step(1)
             onToday: weekState.goToday()
+            onImmersive: immersiveComponent.createObject(view, { "dayOnly": view.dayOnly, "clock": view.clock }).open()
         }
 
         Column {
@@ -95,6 +98,7 @@ Item {
             plan: weekState.plan
             now: weekState.now
             onOpen: todo => view.open(todo)
+            onReschedule: (todo, deadline, minutes) => weekState.reschedule(todo, deadline, minutes)
         }
     }
 
@@ -105,6 +109,19 @@ Item {
         width: parent.width
         todos: weekState.plan.undated
         listLimit: (view.Window.height > 0 ? view.Window.height : view.height) * 0.34
+        carrier: grid.carrier
         onOpenTask: todo => view.open(todo)
+    }
+
+    Component {
+        id: immersiveComponent
+        ImmersiveScreen {
+            onClosed: destroy()
+        }
+    }
+
+    BriefMessage {
+        id: refusal
+        parent: Overlay.overlay
     }
 }

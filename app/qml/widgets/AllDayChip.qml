@@ -3,13 +3,15 @@ import QtQuick.Controls
 import Kelvory
 
 // An item without a time of day in an all-day strip: a dot when the strip is narrow, otherwise a
-// small card with a colour bar and the title. Ringed in the alert colour while it runs.
+// small card with a colour bar and the title. Ringed in the alert colour while it runs. A task the
+// person may edit can be carried onto an hour; it stays faint here meanwhile.
 AbstractButton {
     id: chip
 
     required property placedTask placed
     property date now
     property bool compact: false
+    property var carrier: null
 
     signal tapped
 
@@ -18,6 +20,7 @@ AbstractButton {
     readonly property bool running: TimelineFacts.isRunning(placed, now) && !placed.isEvent
     readonly property bool completed: TimelineFacts.isCompleted(placed)
 
+    opacity: carryGrip.carrying ? 0.35 : 1
     implicitWidth: compact ? 10 : 80
     implicitHeight: compact ? 10 : 19
     padding: 0
@@ -68,5 +71,14 @@ AbstractButton {
             font.pixelSize: 11
             font.weight: Font.DemiBold
         }
+    }
+
+    CarryGrip {
+        id: carryGrip
+        parent: chip
+        anchors.fill: parent
+        todo: chip.placed.isEvent ? null : chip.placed.todo
+        carrier: chip.carrier
+        onTapped: chip.clicked()
     }
 }

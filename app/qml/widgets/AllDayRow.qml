@@ -9,6 +9,8 @@ Item {
     property weekPlan plan
     property date now
     property real rulerWidth: 46
+    // Picks up chips to carry them onto the hours.
+    property var carrier: null
 
     signal open(var todo)
 
@@ -63,6 +65,7 @@ Item {
                 height: row.height
                 items: modelData.allDay
                 now: row.now
+                carrier: row.carrier
                 onOpen: todo => row.open(todo)
 
                 Rectangle {

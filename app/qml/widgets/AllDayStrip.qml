@@ -9,6 +9,7 @@ Rectangle {
 
     property var items: []
     property date now
+    property var carrier: null
 
     signal open(var todo)
 
@@ -40,6 +41,7 @@ Rectangle {
                     placed: modelData
                     now: strip.now
                     compact: strip.compact
+                    carrier: strip.carrier
                     width: strip.compact ? 10 : flow.width
                     onTapped: strip.open(modelData.todo)
                 }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Kelvory
 
 // The wide layout's bar above the grid: the shown range, previous and next, the way back to the
-// present when elsewhere, and the count of deadlines at the right.
+// present when elsewhere, and at the right the count of deadlines and the way to the full-screen
+// timeline.
 Item {
     id: bar
 
@@ -14,6 +15,7 @@ Item {
     signal previous
     signal next
     signal today
+    signal immersive
 
     readonly property appPalette palette: PaletteContext.palette
 
@@ -65,8 +67,8 @@ Item {
 
     Text {
         objectName: "deadlineCount"
-        anchors.right: parent.right
-        anchors.rightMargin: 18
+        anchors.right: immersiveAction.left
+        anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: WeekViewText.deadlineCount(bar.plan.deadlines)
         color: bar.palette.muted
@@ -74,5 +76,16 @@ Item {
         font.pixelSize: 13
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+    }
+
+    TextAction {
+        id: immersiveAction
+        objectName: "immersiveButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        glyph: "fullscreen"
+        text: "Immersive"
+        onClicked: bar.immersive()
     }
 }

@@ -12,11 +12,34 @@ AbstractButton {
     property date now
     property bool showTimes: true
     property int maxLines: 3
+    // The times shown: the window's, or where the block is being moved to.
+    property string times: TimelineFacts.timesText(placed.window)
 
     // A task block was tapped or pressed from the keyboard.
     signal tapped
     // An arrow key asks for the previous (-1) or the next (+1) block in time order.
     signal stepFocus(int step)
+    // Alt and the arrows: `steps` snap steps later (negative: earlier) and `days` days on.
+    signal keyMove(int steps, int days)
+    // Alt, Shift and Up or Down: the end `steps` snap steps later (negative: earlier).
+    signal keyStretch(int steps)
+
+    // Arrow keys: with Alt they move the block, with Alt and Shift they change its length,
+    // alone they move the focus.
+    function arrow(event, steps, days) {
+        if (event.modifiers & Qt.AltModifier) {
+            if (placed.isEvent)
+                return
+            if (event.modifiers & Qt.ShiftModifier) {
+                if (days === 0)
+                    keyStretch(steps)
+            } else {
+                keyMove(steps, days)
+            }
+        } else {
+            stepFocus(steps + days < 0 ? -1 : 1)
+        }
+    }
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property color ink: TimelineFacts.colour(placed)
@@ -37,10 +60,10 @@ AbstractButton {
     Accessible.onPressAction: block.clicked()
     Keys.onReturnPressed: block.clicked()
     Keys.onEnterPressed: block.clicked()
-    Keys.onUpPressed: block.stepFocus(-1)
-    Keys.onLeftPressed: block.stepFocus(-1)
-    Keys.onDownPressed: block.stepFocus(1)
-    Keys.onRightPressed: block.stepFocus(1)
+    Keys.onUpPressed: event => block.arrow(event, -1, 0)
+    Keys.onLeftPressed: event => block.arrow(event, 0, -1)
+    Keys.onDownPressed: event => block.arrow(event, 1, 0)
+    Keys.onRightPressed: event => block.arrow(event, 0, 1)
     onClicked: {
         if (!placed.isEvent)
             tapped()
@@ -82,7 +105,7 @@ AbstractButton {
                 objectName: "blockTimes"
                 width: parent.width
                 visible: block.showTimes
-                text: TimelineFacts.timesText(block.placed.window)
+                text: block.times
                 maximumLineCount: 1
                 elide: Text.ElideNone
                 clip: true

@@ -3,15 +3,17 @@ import QtQuick.Controls
 import Kelvory
 
 // A task without a date: its title over its priority and group, tinted by the group's colour
-// with a bar at the left. A tap opens it.
+// with a bar at the left. A tap opens it; a long press or a mouse drag carries it onto an hour.
 AbstractButton {
     id: card
 
     required property todo task
+    property var carrier: null
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property color ink: task.categoryColorValue
 
+    opacity: carryGrip.carrying ? 0.35 : 1
     padding: 0
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -73,5 +75,14 @@ AbstractButton {
                 font.pixelSize: 11
             }
         }
+    }
+
+    CarryGrip {
+        id: carryGrip
+        parent: card
+        anchors.fill: parent
+        todo: card.task
+        carrier: card.carrier
+        onTapped: card.clicked()
     }
 }

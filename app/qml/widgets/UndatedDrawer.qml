@@ -11,6 +11,8 @@ Item {
     property bool open: false
     // The list is at most this tall.
     property real listLimit: 300
+    // Picks up cards to carry them onto the grid's hours.
+    property var carrier: null
 
     signal openTask(var todo)
 
@@ -99,6 +101,7 @@ Item {
                 required property var modelData
                 width: ListView.view.width
                 task: modelData
+                carrier: drawer.carrier
                 onClicked: drawer.openTask(modelData)
             }
         }

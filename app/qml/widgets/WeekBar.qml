@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kelvory
 
 // The narrow time view's bar: the shown range, previous and next, and either the count of
-// deadlines (on the current range) or the way back to it.
+// deadlines (on the current range) or the way back to it, and the way to the full-screen timeline.
 Item {
     id: bar
 
@@ -14,6 +14,7 @@ Item {
     signal previous
     signal next
     signal today
+    signal immersive
 
     readonly property appPalette palette: PaletteContext.palette
 
@@ -77,6 +78,12 @@ Item {
             visible: !bar.isCurrent
             text: WeekViewText.todayLabel(bar.dayOnly)
             onClicked: bar.today()
+        }
+        IconButton {
+            objectName: "immersiveButton"
+            glyph: "fullscreen"
+            tip: "Timeline that follows the clock"
+            onClicked: bar.immersive()
         }
     }
 }

@@ -5,6 +5,8 @@ import Kelvory
 // A plan as day columns over 24 hours: the heads, the all-day row, and the scrolling hour area
 // with every timed task and event as a block, side by side where they overlap; with
 // `showUndated`, the undated tasks in a column at the right. Opens at the busy part of the day.
+// Tasks the person may edit are moved and stretched by pointer or keyboard, and tasks without a
+// time are carried onto an hour; every such change is handed on through reschedule().
 Item {
     id: grid
 
@@ -15,6 +17,8 @@ Item {
     property real hourHeight: 56
 
     signal open(var todo)
+    // The task is to be due at `deadline` with an estimate of `minutes`.
+    signal reschedule(var todo, date deadline, int minutes)
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property var days: plan.days
@@ -23,17 +27,99 @@ Item {
     readonly property real columnWidth: hours.width / dayCount
     // The person has scrolled or zoomed: the opening placement is not repeated.
     property bool placed: false
+    // A block is being moved or a task carried: the host holds the plan still meanwhile.
+    readonly property bool busy: blockDrag.active || taskCarrier.carrying
+    // The column the moved block came from, drawn over its neighbours.
+    property int dragColumn: -1
+    // The task whose block had the keyboard focus when the plan was last replaced; its new
+    // block takes the focus back.
+    property var focusedId: null
+    // Handed to the pieces that pick up tasks to carry.
+    readonly property alias carrier: taskCarrier
 
-    // Multiplies the hour height by `factor`, keeping the hour `focus` pixels below the top of
-    // the visible area in place.
-    function zoom(factor, focus) {
-        const next = WeekGridMetrics.heldHourHeight(hourHeight * factor)
+    onPlanChanged: Qt.callLater(refocus)
+
+    BlockDrag {
+        id: blockDrag
+        hourHeight: grid.hourHeight
+        onReschedule: (todo, deadline, minutes) => grid.reschedule(todo, deadline, minutes)
+    }
+
+    // Starts a move of a task block from the column of day `dayIndex`.
+    function beginDrag(dayIndex, placedTask) {
+        if (!blockDrag.begin(plan, dayIndex, placedTask))
+            return false
+        dragColumn = dayIndex
+        return true
+    }
+
+    function dragBy(edge, dx, dy) {
+        if (edge === 1)
+            blockDrag.stretchTopBy(dy)
+        else if (edge === 2)
+            blockDrag.stretchBottomBy(dy)
+        else
+            blockDrag.moveBy(dx, dy, columnWidth)
+    }
+
+    function endDrag() {
+        dragColumn = -1
+        blockDrag.finish()
+    }
+
+    // A keyboard move of a focused block: the same change a drag by that much hands on.
+    function keyMove(dayIndex, placedTask, steps, days, stretch) {
+        if (!beginDrag(dayIndex, placedTask))
+            return
+        focusedId = placedTask.todo.id
+        if (stretch)
+            blockDrag.stretchSteps(steps)
+        else
+            blockDrag.moveSteps(steps, days)
+        endDrag()
+    }
+
+    // Gives the focus back to the block of the task that had it, once the plan was replaced
+    // under it (and with it the blocks), unless the focus has gone elsewhere.
+    function refocus() {
+        if (focusedId === null)
+            return
+        // Focus that fell back to the window or to a container of the grid was the block's.
+        const current = Window.activeFocusItem
+        let fellBack = current === null || current === Window.contentItem
+        for (let item = grid.parent; item && !fellBack; item = item.parent)
+            fellBack = item === current
+        if (!fellBack)
+            return
+        for (let d = 0; d < dayColumns.count; ++d) {
+            const column = dayColumns.itemAt(d)
+            for (let b = 0; b < column.blocks.count; ++b) {
+                const block = column.blocks.itemAt(b)
+                if (!block.placed.isEvent && block.placed.todo.id === focusedId) {
+                    if (!block.activeFocus)
+                        block.forceActiveFocus(Qt.OtherFocusReason)
+                    return
+                }
+            }
+        }
+    }
+
+    // Zooms to `target` pixels per hour, keeping the hour `focus` pixels below the top of the
+    // visible area in place.
+    function zoomTo(target, focus) {
+        const next = WeekGridMetrics.heldHourHeight(target)
         if (Math.abs(next - hourHeight) < 0.01)
             return
         const scroll = WeekGridMetrics.zoomScroll(hours.contentY, focus, hourHeight, next, 24 * next - hours.height)
         placed = true
         hourHeight = next
         hours.contentY = scroll
+    }
+
+    // Multiplies the hour height by `factor`, keeping the hour `focus` pixels below the top of
+    // the visible area in place.
+    function zoom(factor, focus) {
+        zoomTo(hourHeight * factor, focus)
     }
 
     // The opening placement: a single day's busy part fills the view, and the view scrolls to
@@ -159,6 +245,7 @@ Item {
             plan: grid.plan
             now: grid.now
             rulerWidth: grid.rulerWidth
+            carrier: taskCarrier
             onOpen: todo => grid.open(todo)
         }
 
@@ -190,6 +277,7 @@ Item {
             contentHeight: 24 * grid.hourHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            interactive: !grid.busy
             ScrollBar.vertical: ScrollBar {}
             onHeightChanged: Qt.callLater(grid.place)
             onMovementStarted: grid.placed = true
@@ -200,6 +288,23 @@ Item {
                 acceptedModifiers: Qt.ControlModifier
                 onWheel: event => grid.zoom(event.angleDelta.y > 0 ? 1.15 : 1 / 1.15,
                                             wheelZoom.parent.mapToItem(hours, point.position.x, point.position.y).y)
+            }
+
+            // Two fingers on a touch screen or a touchpad pinch the hours taller or shorter about
+            // their middle.
+            PinchHandler {
+                id: pinch
+                target: null
+                property real startHourHeight: 56
+                onActiveChanged: {
+                    if (active)
+                        startHourHeight = grid.hourHeight
+                }
+                onActiveScaleChanged: {
+                    if (active)
+                        grid.zoomTo(startHourHeight * activeScale,
+                                    pinch.parent.mapToItem(hours, centroid.position.x, centroid.position.y).y)
+                }
             }
 
             Row {
@@ -217,6 +322,7 @@ Item {
                         objectName: "dayColumn"
                         width: grid.columnWidth
                         height: hours.contentHeight
+                        z: grid.dragColumn === index ? 1 : 0
 
                         HourLines {
                             anchors.fill: parent
@@ -228,26 +334,67 @@ Item {
                             id: blockRepeater
                             model: column.day.timed
                             delegate: TaskBlock {
+                                id: block
+
                                 required property var modelData
                                 readonly property var geometry: WeekGridMetrics.blockGeometry(column.day, modelData, grid.hourHeight)
                                 readonly property real laneWidth: grid.columnWidth / modelData.lanes
+                                // Drawn where the running move puts it rather than at its window.
+                                readonly property bool dragged: blockDrag.active && !modelData.isEvent
+                                                                && blockDrag.todoId === modelData.todo.id
+                                readonly property real shownHeight: dragged
+                                    ? Math.max(14, (blockDrag.end - blockDrag.start) / 60 * grid.hourHeight)
+                                    : geometry.height
 
                                 objectName: "taskBlock"
-                                x: modelData.lane * laneWidth + 1
-                                y: geometry.top
+                                x: modelData.lane * laneWidth + 1 + (dragged ? (blockDrag.day - column.index) * grid.columnWidth : 0)
+                                y: dragged ? blockDrag.start / 60 * grid.hourHeight : geometry.top
                                 width: laneWidth - 2
-                                height: geometry.height
+                                height: shownHeight
+                                opacity: dragged ? 0.85 : 1
                                 placed: modelData
                                 now: grid.now
-                                showTimes: geometry.height >= 34 && laneWidth >= 74
-                                maxLines: geometry.height >= 34 ? 3 : 1
+                                times: dragged ? blockDrag.timesText : TimelineFacts.timesText(modelData.window)
+                                showTimes: shownHeight >= 34 && laneWidth >= 74
+                                maxLines: shownHeight >= 34 ? 3 : 1
                                 onTapped: grid.open(modelData.todo)
                                 onStepFocus: step => grid.stepFocus(this, step)
+                                onKeyMove: (steps, days) => grid.keyMove(column.index, modelData, steps, days, false)
+                                onKeyStretch: steps => grid.keyMove(column.index, modelData, steps, 0, true)
                                 onActiveFocusChanged: {
-                                    if (activeFocus)
+                                    if (activeFocus) {
+                                        grid.focusedId = modelData.isEvent ? null : modelData.todo.id
                                         grid.reveal(this)
+                                    }
+                                }
+
+                                Behavior on opacity {
+                                    NumberAnimation { duration: 120 }
+                                }
+
+                                BlockGrip {
+                                    anchors.fill: parent
+                                    visible: TimelineFacts.canEdit(block.modelData)
+                                    onBegan: edge => {
+                                        if (!grid.beginDrag(column.index, block.modelData))
+                                            dragging = false
+                                    }
+                                    onMoved: (dx, dy) => grid.dragBy(edge, dx, dy)
+                                    onEnded: grid.endDrag()
+                                    onTapped: grid.open(block.modelData.todo)
                                 }
                             }
+                        }
+
+                        DropHint {
+                            objectName: "dropHint"
+                            visible: taskCarrier.carry.hovering && taskCarrier.carry.day === column.index
+                            x: 1
+                            y: taskCarrier.carry.minute / 60 * grid.hourHeight
+                            z: 2
+                            width: parent.width - 2
+                            height: Math.min(taskCarrier.carry.length, 1440 - taskCarrier.carry.minute) / 60 * grid.hourHeight
+                            times: taskCarrier.carry.hintText
                         }
 
                         NowLine {
@@ -304,10 +451,12 @@ Item {
             spacing: 6
             clip: true
             model: grid.plan.undated
+            interactive: !grid.busy
             delegate: UndatedCard {
                 required property var modelData
                 width: ListView.view.width
                 task: modelData
+                carrier: taskCarrier
                 onClicked: grid.open(modelData)
             }
 
@@ -321,6 +470,18 @@ Item {
                 font.pixelSize: 12
             }
         }
+    }
+
+    TaskCarrier {
+        id: taskCarrier
+        anchors.fill: parent
+        z: 10
+        hourArea: hours
+        plan: grid.plan
+        hourHeight: grid.hourHeight
+        columnWidth: grid.columnWidth
+        dayCount: grid.dayCount
+        onReschedule: (todo, deadline, minutes) => grid.reschedule(todo, deadline, minutes)
     }
 
     Component.onCompleted: Qt.callLater(place)

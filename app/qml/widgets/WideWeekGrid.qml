@@ -32,6 +32,8 @@ Item {
         showWeekend: wideGrid.showWeekend
         ticking: wideGrid.clock === null
         now: wideGrid.clock === null ? new Date() : wideGrid.clock
+        held: grid.busy
+        onRefused: message => refusal.show(message)
     }
 
     GridBar {
@@ -43,6 +45,7 @@ Item {
         onPrevious: weekState.step(-1)
         onNext: weekState.step(1)
         onToday: weekState.goToday()
+        onImmersive: immersiveComponent.createObject(wideGrid, { "dayOnly": wideGrid.dayOnly, "clock": wideGrid.clock }).open()
     }
 
     Rectangle {
@@ -56,6 +59,7 @@ Item {
         border.color: wideGrid.palette.border
 
         WeekGrid {
+            id: grid
             objectName: "weekGrid"
             anchors.fill: parent
             anchors.margins: 1
@@ -64,6 +68,19 @@ Item {
             now: weekState.now
             showUndated: true
             onOpen: todo => wideGrid.open(todo)
+            onReschedule: (todo, deadline, minutes) => weekState.reschedule(todo, deadline, minutes)
         }
+    }
+
+    Component {
+        id: immersiveComponent
+        ImmersiveScreen {
+            onClosed: destroy()
+        }
+    }
+
+    BriefMessage {
+        id: refusal
+        parent: Overlay.overlay
     }
 }

@@ -59,6 +59,12 @@ BlockGeometry blockGeometry(const DayPlan &day, const PlacedTask &placed, double
     return blockGeometryFor(span.startMinute, span.endMinute, hourHeight);
 }
 
+MinuteRange blockMinutes(const DayPlan &day, const PlacedTask &placed)
+{
+    const Span span = spanIn(day.date().toMSecsSinceEpoch(), placed.window());
+    return MinuteRange(span.startMinute, span.endMinute);
+}
+
 std::optional<MinuteRange> busyRange(const WeekPlan &plan)
 {
     std::optional<MinuteRange> busy;

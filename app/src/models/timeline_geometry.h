@@ -61,6 +61,8 @@ BlockGeometry blockGeometryFor(int startMinute, int endMinute, double hourHeight
 // The block of a placed item in its day's column. An item that began on an earlier day starts
 // at the column's top; its end is read from the end's own clock.
 BlockGeometry blockGeometry(const DayPlan &day, const PlacedTask &placed, double hourHeight);
+// The minutes of the day a placed item covers in its day's column, as blockGeometry reads them.
+MinuteRange blockMinutes(const DayPlan &day, const PlacedTask &placed);
 
 // The first and last minute covered by any timed item of the plan; none without timed items.
 std::optional<MinuteRange> busyRange(const WeekPlan &plan);

@@ -134,6 +134,16 @@ Todo Todo::copyWith(bool completed) const
     return Todo(data);
 }
 
+Todo Todo::rescheduledTo(const QDateTime &due, std::optional<qint64> estimatedMinutes) const
+{
+    auto *data = new Data(*d);
+    data->dueDate = due.date();
+    data->dueTime = due.time().toString(QStringLiteral("HH:mm"));
+    if (estimatedMinutes)
+        data->estimatedMinutes = estimatedMinutes;
+    return Todo(data);
+}
+
 bool Todo::canEdit() const
 {
     return d->access == ownerAccess || d->access == writeAccess;

@@ -36,6 +36,7 @@ public:
     // Local time; kept as the instant that was read and converted when asked, because a local
     // conversion asks the system for its zone each time and a long list reads many reminders.
     QDateTime remindAt() const { return m_remindAt.toLocalTime(); }
+    qint64 remindAtMs() const { return m_remindAt.toMSecsSinceEpoch(); }
 
     // The label of the reminder at `index` among `count`: "1st reminder", "2nd reminder", …, and
     // "Final reminder" for the last one.
@@ -143,6 +144,9 @@ public:
 
     // This task with another completed flag; the reminder and attachment lists are shared.
     Todo copyWith(bool completed) const;
+    // This task due at another moment (its date and hour:minute), with another estimate when one
+    // is given; what the service would send back after such a change.
+    Todo rescheduledTo(const QDateTime &due, std::optional<qint64> estimatedMinutes) const;
 
     qint64 id() const { return d->id; }
     const QString &title() const { return d->title; }

@@ -3,11 +3,7 @@
 #include <QQuickWindow>
 #include <QSGRectangleNode>
 
-namespace {
-
-constexpr int hoursPerDay = 24;
-
-} // namespace
+#include <algorithm>
 
 HourLines::HourLines(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -33,13 +29,26 @@ void HourLines::setColor(const QColor &color)
     update();
 }
 
+void HourLines::setHours(int hours)
+{
+    if (m_hours == hours)
+        return;
+    m_hours = hours;
+    Q_EMIT hoursChanged();
+    update();
+}
+
 QSGNode *HourLines::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     // Rectangle nodes draw on every scene graph backend, the software one included.
     QSGNode *root = old;
+    if (root && root->childCount() != std::max(m_hours, 0)) {
+        delete root;
+        root = nullptr;
+    }
     if (!root) {
         root = new QSGNode;
-        for (int hour = 0; hour < hoursPerDay; ++hour) {
+        for (int hour = 0; hour < m_hours; ++hour) {
             QSGRectangleNode *line = window()->createRectangleNode();
             line->setFlag(QSGNode::OwnedByParent);
             root->appendChildNode(line);

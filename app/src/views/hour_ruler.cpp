@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int hoursPerDay = 24;
 constexpr double rightInset = 6;
 // Labels but the first sit this much above the top of their cell, centred on the hour line.
 constexpr double raise = 6;
@@ -55,6 +54,24 @@ void HourRuler::setFontFamily(const QString &fontFamily)
     update();
 }
 
+void HourRuler::setFirstHour(int hour)
+{
+    if (m_firstHour == hour)
+        return;
+    m_firstHour = hour;
+    Q_EMIT hoursChanged();
+    update();
+}
+
+void HourRuler::setLastHour(int hour)
+{
+    if (m_lastHour == hour)
+        return;
+    m_lastHour = hour;
+    Q_EMIT hoursChanged();
+    update();
+}
+
 QString HourRuler::label(int hour, double rulerWidth)
 {
     return rulerWidth >= wideRuler ? QString::number(hour) + QStringLiteral(":00") : QString::number(hour);
@@ -67,9 +84,9 @@ void HourRuler::paint(QPainter *painter)
     painter->setFont(font);
     painter->setPen(m_color);
     const QFontMetricsF metrics(font);
-    for (int hour = 0; hour < hoursPerDay; ++hour) {
+    for (int hour = m_firstHour; hour < m_lastHour; ++hour) {
         const QString text = label(hour, width());
-        const double top = hour * m_hourHeight - (hour == 0 ? 0 : raise) - m_offset;
+        const double top = (hour - m_firstHour) * m_hourHeight - (hour == m_firstHour ? 0 : raise) - m_offset;
         if (top + metrics.height() < 0 || top > height())
             continue;
         const double left = width() - rightInset - metrics.horizontalAdvance(text);

@@ -1,6 +1,7 @@
 #include "views/week_grid_metrics.h"
 
 #include <algorithm>
+#include <cmath>
 
 BlockGeometry WeekGridMetrics::blockGeometry(const DayPlan &day, const PlacedTask &placed, double hourHeight)
 {
@@ -50,4 +51,27 @@ double WeekGridMetrics::nowLineTop(const QDateTime &now, double hourHeight)
 double WeekGridMetrics::rulerWidth(double windowWidth)
 {
     return windowWidth < 520 ? 26 : 46;
+}
+
+int WeekGridMetrics::snapStep(double hourHeight)
+{
+    return hourHeight >= 60 ? 5 : 15;
+}
+
+int WeekGridMetrics::snap(double minutes, double hourHeight)
+{
+    const int step = snapStep(hourHeight);
+    return int(std::round(minutes / step)) * step;
+}
+
+QDateTime WeekGridMetrics::timeOnDay(const QDateTime &day, int minute)
+{
+    const QDate date = day.date().addDays(minute / (24 * 60));
+    const int rest = minute % (24 * 60);
+    return QDateTime(date, QTime(rest / 60, rest % 60));
+}
+
+QString WeekGridMetrics::minuteClock(int minute)
+{
+    return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
 }

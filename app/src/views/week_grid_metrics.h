@@ -42,4 +42,14 @@ public:
     Q_INVOKABLE static double nowLineTop(const QDateTime &now, double hourHeight);
     // The ruler is narrow in a window under 520 pixels wide.
     Q_INVOKABLE static double rulerWidth(double windowWidth);
+
+    // Moves and stretches go by 5 minutes at 60 pixels per hour and more, else by 15.
+    Q_INVOKABLE static int snapStep(double hourHeight);
+    // Minutes rounded to the nearest step, halves away from zero.
+    Q_INVOKABLE static int snap(double minutes, double hourHeight);
+    // The wall-clock time `minute` minutes after the day's midnight; minute 1440 is the next
+    // day's 00:00.
+    static QDateTime timeOnDay(const QDateTime &day, int minute);
+    // A minute of the day as "14:05"; 1440 reads "24:00".
+    static QString minuteClock(int minute);
 };

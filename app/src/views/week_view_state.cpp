@@ -1,6 +1,7 @@
 #include "views/week_view_state.h"
 
 #include "models/task_window.h"
+#include "providers/failure_message.h"
 #include "providers/todo_provider.h"
 
 #include <QAbstractItemModel>
@@ -111,6 +112,14 @@ void WeekViewState::setTicking(bool ticking)
     updateTimer();
 }
 
+void WeekViewState::setTickInterval(int interval)
+{
+    if (m_timer.interval() == interval)
+        return;
+    m_timer.setInterval(interval);
+    Q_EMIT tickingChanged();
+}
+
 void WeekViewState::setNow(const QDateTime &now)
 {
     if (m_now == now)
@@ -142,6 +151,45 @@ void WeekViewState::goToday()
     setAnchor(startFor(m_now.date()));
 }
 
+void WeekViewState::setHeld(bool held)
+{
+    if (m_held == held)
+        return;
+    m_held = held;
+    Q_EMIT heldChanged();
+    rebuild();
+}
+
+void WeekViewState::reschedule(const Todo &todo, const QDateTime &deadline, int minutes)
+{
+    if (!m_source || !todo.canEdit())
+        return;
+    m_pendingMoves.insert(todo.id(), { ++m_movesStarted, todo.rescheduledTo(deadline, minutes) });
+    rebuild();
+    doReschedule(todo, deadline, minutes);
+}
+
+QCoro::Task<> WeekViewState::doReschedule(Todo todo, QDateTime deadline, int minutes)
+{
+    QPointer<WeekViewState> self(this);
+    const quint64 number = m_movesStarted;
+    std::exception_ptr failure;
+    try {
+        co_await m_source->reschedule(todo, deadline, minutes);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    const auto pending = m_pendingMoves.constFind(todo.id());
+    if (pending != m_pendingMoves.cend() && pending->number == number) {
+        m_pendingMoves.erase(pending);
+        rebuild();
+    }
+    if (failure)
+        Q_EMIT refused(QStringLiteral("Could not move the task: ") + failureMessage(failure));
+}
+
 QDate WeekViewState::startFor(QDate day) const
 {
     return m_dayOnly ? day : weekStartFor(day.startOfDay(), m_weekStartsOn).date();
@@ -166,9 +214,16 @@ void WeekViewState::updateTimer()
 
 void WeekViewState::rebuild()
 {
-    if (!m_complete)
+    if (!m_complete || m_held)
         return;
-    const QList<Todo> todos = m_source ? m_source->visibleTodos() : QList<Todo>();
+    QList<Todo> todos = m_source ? m_source->visibleTodos() : QList<Todo>();
+    if (!m_pendingMoves.isEmpty()) {
+        for (Todo &todo : todos) {
+            const auto pending = m_pendingMoves.constFind(todo.id());
+            if (pending != m_pendingMoves.cend())
+                todo = pending->moved;
+        }
+    }
     const QList<CalendarEvent> events = m_source ? m_source->events() : QList<CalendarEvent>();
     const WeekPlan plan = buildWeek(todos, m_anchor.startOfDay(), events, m_now, m_dayOnly ? 1 : 7, m_showWeekend);
     if (!sameLayout(plan, m_plan)) {

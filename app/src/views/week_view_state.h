@@ -8,14 +8,16 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QTimer>
+#include <QHash>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
 class TodoProvider;
 
-// What the day and week views show: the first shown day, the clock they draw against (renewed
-// every 30 seconds while ticking) and the plan built afresh from the visible tasks and the
+// What the day and week views and the full-screen timeline show: the first shown day, the clock
+// they draw against (renewed every 30 seconds while ticking, or as often as told) and the plan built afresh from the visible tasks and the
 // loaded events whenever any of these changes.
 class WeekViewState : public QObject, public QQmlParserStatus
 {
@@ -28,6 +30,7 @@ class WeekViewState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool showWeekend READ showWeekend WRITE setShowWeekend NOTIFY showWeekendChanged)
     Q_PROPERTY(bool dayOnly READ dayOnly WRITE setDayOnly NOTIFY dayOnlyChanged)
     Q_PROPERTY(bool ticking READ ticking WRITE setTicking NOTIFY tickingChanged)
+    Q_PROPERTY(int tickInterval READ tickInterval WRITE setTickInterval NOTIFY tickingChanged)
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY nowChanged)
     Q_PROPERTY(QDateTime anchor READ anchor NOTIFY rangeChanged)
     Q_PROPERTY(bool isCurrent READ isCurrent NOTIFY rangeChanged)
@@ -35,6 +38,7 @@ class WeekViewState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool hasRunning READ hasRunning NOTIFY runningChanged)
     Q_PROPERTY(PlacedTask running READ running NOTIFY runningChanged)
     Q_PROPERTY(int moreRunning READ moreRunning NOTIFY runningChanged)
+    Q_PROPERTY(bool held READ held WRITE setHeld NOTIFY heldChanged)
 
 public:
     static constexpr int redrawInterval = 30000;
@@ -57,6 +61,9 @@ public:
     // While true the clock is read again every 30 seconds.
     bool ticking() const { return m_ticking; }
     void setTicking(bool ticking);
+    // Milliseconds between two readings of the clock.
+    int tickInterval() const { return m_timer.interval(); }
+    void setTickInterval(int interval);
     QDateTime now() const { return m_now; }
     void setNow(const QDateTime &now);
     // Local midnight of the first day of the shown range.
@@ -70,6 +77,10 @@ public:
     bool hasRunning() const { return m_running.has_value(); }
     PlacedTask running() const { return m_running.value_or(PlacedTask()); }
     int moreRunning() const { return m_moreRunning; }
+    // While held (a block or a task is being carried), the plan is not replaced, so the item
+    // under the pointer stays; what changed meanwhile is laid out when the hold ends.
+    bool held() const { return m_held; }
+    void setHeld(bool held);
 
     void classBegin() override { }
     void componentComplete() override;
@@ -78,6 +89,10 @@ public:
     Q_INVOKABLE void step(int delta);
     // Shows the day or week of the present.
     Q_INVOKABLE void goToday();
+    // Moves a task to be due at `deadline` with an estimate of `minutes`. The task is planned
+    // there at once and stays there while the service is asked; when the service refuses, it
+    // goes back to where it was and refused() says why. Read-only tasks are left alone.
+    Q_INVOKABLE void reschedule(const Todo &todo, const QDateTime &deadline, int minutes);
 
 Q_SIGNALS:
     void sourceChanged();
@@ -89,6 +104,9 @@ Q_SIGNALS:
     void rangeChanged();
     void planChanged();
     void runningChanged();
+    void heldChanged();
+    // A move was refused; the message is worded for the person.
+    void refused(const QString &message);
 
 private:
     // The first shown day of the range that holds `day`.
@@ -96,6 +114,7 @@ private:
     void setAnchor(QDate anchor);
     void updateTimer();
     void rebuild();
+    QCoro::Task<> doReschedule(Todo todo, QDateTime deadline, int minutes);
 
     QPointer<TodoProvider> m_source;
     int m_weekStartsOn = 1;
@@ -109,4 +128,14 @@ private:
     WeekPlan m_plan;
     std::optional<PlacedTask> m_running;
     int m_moreRunning = 0;
+    bool m_held = false;
+    // Tasks moved on screen whose change the service has not yet answered, by id, with the
+    // number of the move so that only the latest move of a task ends its stay.
+    struct PendingMove
+    {
+        quint64 number;
+        Todo moved;
+    };
+    QHash<qint64, PendingMove> m_pendingMoves;
+    quint64 m_movesStarted = 0;
 };

@@ -69,6 +69,18 @@ QString WeekViewText::bannerMore(int more)
     return more >= 1 ? QStringLiteral("   +") + QString::number(more) + QStringLiteral(" more running") : QString();
 }
 
+QString WeekViewText::timeLeft(const PlacedTask &placed, const QDateTime &now, int more)
+{
+    const QString left = spokenDuration(placed.window().minutesLeft(now)) + QStringLiteral(" left");
+    return more >= 1 ? left + QStringLiteral("   +") + QString::number(more) + QStringLiteral(" more") : left;
+}
+
+QString WeekViewText::immersiveHead(const QDateTime &day, bool single)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(day.date(), single ? QStringLiteral("dddd d MMMM") : QStringLiteral("ddd d"));
+}
+
 QString WeekViewText::itemTitle(const PlacedTask &placed)
 {
     if (placed.event())

@@ -31,6 +31,10 @@ public:
     Q_INVOKABLE static QString bannerDue(const PlacedTask &placed, const QDateTime &now);
     // What follows it when more items run: "   +2 more running", or nothing.
     Q_INVOKABLE static QString bannerMore(int more);
+    // The full-screen banner's line: "1 hour 5 minutes left", then "   +2 more" when more run.
+    Q_INVOKABLE static QString timeLeft(const PlacedTask &placed, const QDateTime &now, int more);
+    // The full-screen day heads: "Wednesday 11 March" for a single day, "Wed 11" in a week.
+    Q_INVOKABLE static QString immersiveHead(const QDateTime &day, bool single);
     // The title of a task, or the summary of an event.
     Q_INVOKABLE static QString itemTitle(const PlacedTask &placed);
 };

@@ -256,6 +256,223 @@ Item {
             tryVerify(() => Math.abs(hours.contentY - 8.75 * grid.hourHeight) < 0.5)
         }
 
+        function columnOf(view, index) {
+            return children(view, "dayColumn")[index]
+        }
+
+        function patches() {
+            return Fixture.requestLog().filter(line => line.startsWith("PATCH"))
+        }
+
+        // The body of the `count`th change sent, while the service holds its answers back; then
+        // lets them go.
+        function sentChange(count) {
+            tryVerify(() => patches().length === count)
+            const body = Fixture.lastBody()
+            Fixture.release()
+            return body
+        }
+
+        // Shows the hours from `hour` on at `hourHeight` pixels an hour.
+        function showHours(view, hourHeight, hour) {
+            const grid = findChild(view, "weekGrid")
+            grid.hourHeight = hourHeight
+            findChild(grid, "hourArea").contentY = hour * hourHeight
+            waitForRendering(view)
+            return grid
+        }
+
+        function test_movingAndStretchingABlock_data() {
+            // "Short Sunday" runs 09:00 to 10:00 on Sunday 29 March; columns are about 57 wide.
+            return [
+                { tag: "moved at 56", hourHeight: 56, zone: "body", dx: 0, dy: 40, date: "2026-03-29", time: "10:45", minutes: 60 },
+                { tag: "moved at 120", hourHeight: 120, zone: "body", dx: 0, dy: 40, date: "2026-03-29", time: "10:20", minutes: 60 },
+                { tag: "to the day before", hourHeight: 56, zone: "body", dx: -1, dy: 0, date: "2026-03-28", time: "10:00", minutes: 60 },
+                { tag: "top edge up an hour", hourHeight: 56, zone: "top", dx: 0, dy: -56, date: "2026-03-29", time: "10:00", minutes: 120 },
+                { tag: "bottom edge at 120", hourHeight: 120, zone: "bottom", dx: 0, dy: 50, date: "2026-03-29", time: "10:25", minutes: 85 },
+                { tag: "bottom edge to the floor", hourHeight: 56, zone: "bottom", dx: 0, dy: -300, date: "2026-03-29", time: "09:05", minutes: 5 },
+            ]
+        }
+
+        function test_movingAndStretchingABlock(data) {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            const grid = showHours(view, data.hourHeight, 8)
+            Fixture.answer("PATCH", "/api/todos/1/", 200, '{"id":1,"title":"Short Sunday"}')
+            const block = blockNamed(view, "Short Sunday")
+            const sunday = columnOf(view, 6)
+            const x = block.x + block.width / 2
+            const y = data.zone === "top" ? block.y + 3 : data.zone === "bottom" ? block.y + block.height - 3 : block.y + block.height / 2
+            const dx = data.dx * grid.columnWidth
+            Fixture.hold()
+            mousePress(sunday, x, y)
+            for (let i = 1; i <= 4; ++i)
+                mouseMove(sunday, x + dx * i / 4, y + data.dy * i / 4, -1, Qt.LeftButton)
+            verify(blockNamed(view, "Short Sunday").dragged)
+            mouseRelease(sunday, x + dx, y + data.dy)
+
+            // The block stays where it was let go while the service is asked.
+            const moved = blockNamed(view, "Short Sunday")
+            compare(moved.parent, columnOf(view, data.dx < 0 ? 5 : 6))
+            compare(findChild(moved, "blockTimes").text.split(" - ")[1], data.time)
+            const body = sentChange(1)
+            compare(body.due_date, data.date)
+            compare(body.due_time, data.time)
+            compare(body.estimated_minutes, data.minutes)
+        }
+
+        function test_refusedMoveSpringsBack() {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            const grid = showHours(view, 56, 8)
+            Fixture.answer("PATCH", "/api/todos/1/", 403, '{"detail":"You do not have permission to perform this action."}')
+            const sunday = columnOf(view, 6)
+            const block = blockNamed(view, "Short Sunday")
+            const x = block.x + block.width / 2
+            const y = block.y + block.height / 2
+            mousePress(sunday, x, y)
+            mouseMove(sunday, x, y + 30, -1, Qt.LeftButton)
+            mouseMove(sunday, x, y + 112, -1, Qt.LeftButton)
+            mouseRelease(sunday, x, y + 112)
+            compare(blockNamed(view, "Short Sunday").y, 11 * 56)
+
+            tryVerify(() => patches().length === 1)
+            tryCompare(blockNamed(view, "Short Sunday"), "y", 9 * 56)
+            const message = findChild(Overlay.overlay, "briefMessageText")
+            tryCompare(message, "text", "Could not move the task: You do not have permission to perform this action.")
+        }
+
+        function test_readOnlyAndEventBlocksStayPut() {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            showHours(view, 56, 8)
+            const opened = signalSpy.createObject(view, { "target": view, "signalName": "open" })
+            for (const title of ["Peek", "Standup"]) {
+                const block = blockNamed(view, title)
+                const column = block.parent
+                const x = block.x + block.width / 2
+                const y = block.y + 10
+                mousePress(column, x, y)
+                mouseMove(column, x, y + 40, -1, Qt.LeftButton)
+                mouseMove(column, x, y + 80, -1, Qt.LeftButton)
+                mouseRelease(column, x, y + 80)
+                compare(blockNamed(view, title).y, block.y)
+            }
+            wait(50)
+            compare(patches().length, 0)
+            compare(opened.count, 0)
+            // A press that does not move is a tap, on a task that may move as on one that may not.
+            mouseClick(blockNamed(view, "Short Sunday"))
+            compare(opened.count, 1)
+            compare(patches().length, 0)
+        }
+
+        function test_carryingAnUndatedTaskOntoAnHour() {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            showHours(view, 56, 13)
+            Fixture.answer("PATCH", "/api/todos/3/", 200, '{"id":3,"title":"Undated one"}')
+            const drawer = findChild(view, "undatedDrawer")
+            mouseClick(findChild(drawer, "undatedHeader"))
+            const list = findChild(drawer, "undatedList")
+            tryVerify(() => list.visible && list.count === 1)
+            waitForRendering(view)
+            const card = list.itemAtIndex(0)
+            const wednesday = columnOf(view, 2)
+            mousePress(card, 30, 10)
+            mouseMove(card, 30, 0, -1, Qt.LeftButton)
+            mouseMove(wednesday, 20, 14 * 56 + 40, -1, Qt.LeftButton)
+            mouseMove(wednesday, 20, 14 * 56 + 5, -1, Qt.LeftButton)
+            const hint = findChild(wednesday, "dropHint")
+            verify(hint.visible)
+            compare(hint.y, 14 * 56)
+            compare(hint.height, 28)
+            compare(findChild(hint, "dropHintTimes").text, "14:00 - 14:30")
+            Fixture.hold()
+            mouseRelease(wednesday, 20, 14 * 56 + 5)
+            verify(!hint.visible)
+            const body = sentChange(1)
+            compare(body.due_date, "2026-03-25")
+            compare(body.due_time, "14:30")
+            compare(body.estimated_minutes, 30)
+        }
+
+        function test_keyboardMovesHandTheSameChanges() {
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            showHours(view, 56, 8)
+            Fixture.answer("PATCH", "/api/todos/1/", 200, '{"id":1,"title":"Short Sunday"}')
+            blockNamed(view, "Short Sunday").forceActiveFocus()
+            const steps = [
+                { key: Qt.Key_Down, modifiers: Qt.AltModifier, date: "2026-03-29", time: "10:15", minutes: 60 },
+                { key: Qt.Key_Up, modifiers: Qt.AltModifier | Qt.ShiftModifier, date: "2026-03-29", time: "09:45", minutes: 45 },
+                { key: Qt.Key_Left, modifiers: Qt.AltModifier, date: "2026-03-28", time: "10:00", minutes: 60 },
+            ]
+            for (let i = 0; i < steps.length; ++i) {
+                Fixture.hold()
+                keyClick(steps[i].key, steps[i].modifiers)
+                const body = sentChange(i + 1)
+                compare(body.due_date, steps[i].date)
+                compare(body.due_time, steps[i].time)
+                compare(body.estimated_minutes, steps[i].minutes)
+                // The fixture's service keeps the old time: the block comes back, and keeps the
+                // keyboard focus through each new plan.
+                tryCompare(KelvoryApp.todos, "loading", false)
+                tryVerify(() => blockNamed(view, "Short Sunday").y === 9 * 56 && blockNamed(view, "Short Sunday").height === 56)
+                tryVerify(() => blockNamed(view, "Short Sunday").activeFocus)
+            }
+        }
+
+        function test_immersiveScreen() {
+            const view = makeView(new Date(2026, 2, 25, 10, 30))
+            mouseClick(findChild(view, "immersiveButton"))
+            const page = findChild(view, "immersiveScreen")
+            verify(page)
+            tryCompare(page, "opened", true)
+            waitForRendering(page.contentItem)
+            // Signed out, the weekend is hidden.
+            compare(children(page.contentItem, "immersiveColumn").length, 5)
+            compare(findChild(page.contentItem, "immersiveBannerTitle").text, "Peek")
+            compare(findChild(page.contentItem, "immersiveBannerLeft").text, "30 minutes left")
+            verify(findChild(page.contentItem, "undatedPill").visible)
+            const timeline = page.timeline
+            verify(timeline.following)
+            verify(timeline.hasNowLine)
+
+            // The controls go 3 seconds after the last input and come back with a mouse move.
+            const area = findChild(page.contentItem, "timelineArea")
+            mouseMove(area, 20, 20)
+            verify(page.controlsVisible)
+            tryCompare(page, "controlsVisible", false, 4500)
+            mouseMove(area, 200, 100)
+            verify(page.controlsVisible)
+
+            // Taller hours keep following; a drag stops it; "Now" resumes it.
+            mouseClick(findChild(page.contentItem, "tallerPill"))
+            mouseClick(findChild(page.contentItem, "tallerPill"))
+            fuzzyCompare(timeline.hourHeight, 64 * 1.4 * 1.4, 0.001)
+            verify(timeline.following)
+            const before = timeline.offset
+            // On Monday, where no block is.
+            mousePress(area, 60, 250)
+            for (let i = 1; i <= 5; ++i)
+                mouseMove(area, 60, 250 - i * 20, -1, Qt.LeftButton)
+            mouseRelease(area, 60, 150)
+            verify(!timeline.following)
+            verify(timeline.offset > before)
+            mouseClick(findChild(page.contentItem, "nowPill"))
+            verify(timeline.following)
+            compare(timeline.offset, before)
+
+            // A task opens in the editor.
+            const peek = children(page.contentItem, "immersiveBlock").find(
+                block => findChild(block, "blockTitle").text === "Peek")
+            mouseClick(peek)
+            tryVerify(() => findChild(Overlay.overlay, "todoEditor") !== null)
+            compare(findChild(Overlay.overlay, "todoEditor").todo.id, 4)
+            findChild(Overlay.overlay, "todoEditor").close()
+
+            // Escape leaves.
+            page.contentItem.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(view, "immersiveScreen") === null)
+        }
+
         function test_mainScreenHostsTheViews_data() {
             return [
                 { tag: "narrow", width: 420, view: "narrowTimeView", undated: false },

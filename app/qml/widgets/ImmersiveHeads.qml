@@ -1,0 +1,59 @@
+import QtQuick
+import Kelvory
+
+// The full-screen timeline's day heads: an empty cell over the ruler, then each shown day's date,
+// today's in teal.
+Rectangle {
+    id: heads
+
+    property weekPlan plan
+    property date now
+    property real rulerWidth: 46
+
+    readonly property appPalette palette: PaletteContext.palette
+    readonly property var days: plan.days
+
+    height: 40
+    color: palette.surface
+
+    Row {
+        x: heads.rulerWidth
+        width: heads.width - heads.rulerWidth
+        height: parent.height
+
+        Repeater {
+            model: heads.days
+            delegate: Rectangle {
+                required property var modelData
+                readonly property bool today: TimelineFacts.isToday(modelData.date, heads.now)
+
+                objectName: "immersiveHead"
+                width: (heads.width - heads.rulerWidth) / Math.max(1, heads.days.length)
+                height: heads.height
+                color: today ? "#f0fdfa" : "transparent"
+                Accessible.role: Accessible.ColumnHeader
+                Accessible.name: TimelineFacts.spokenDay(modelData.date, heads.now)
+
+                Text {
+                    objectName: "immersiveHeadText"
+                    anchors.centerIn: parent
+                    width: parent.width - 8
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: WeekViewText.immersiveHead(modelData.date, heads.days.length === 1)
+                    color: parent.today ? "#0f766e" : heads.palette.muted
+                    font.family: PaletteContext.theme.fontFamily
+                    font.pixelSize: heads.days.length === 1 ? 14 : 12
+                    font.weight: Font.Bold
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: heads.palette.border
+    }
+}
