@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -49,7 +50,8 @@ void reportAndQuit()
 int runApplicationUntil(int argc, char **argv, const std::function<bool(KelvoryApp *)> &shown)
 {
     prepareApplication();
-    QGuiApplication application(argc, argv);
+    // The application's own kind: the tray menu needs widgets.
+    QApplication application(argc, argv);
     const auto runtime = startKelvory();
     if (!runtime)
         return 1;
@@ -58,7 +60,7 @@ int runApplicationUntil(int argc, char **argv, const std::function<bool(KelvoryA
         if (shown(app))
             reportAndQuit();
     });
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }
 
 // The sign-in screen is on show.

@@ -11,6 +11,7 @@ Item {
 
     AuthGateState {
         gate: gate
+        notifications: KelvoryApp.notifications
     }
 
     // Restoring the stored session: an empty page with a spinner in its centre.

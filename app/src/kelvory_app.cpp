@@ -6,6 +6,8 @@
 #include "providers/settings_provider.h"
 #include "providers/todo_provider.h"
 #include "services/api_client.h"
+#include "services/notification_service.h"
+#include "services/widget_service.h"
 
 #include <QQmlEngine>
 
@@ -41,6 +43,24 @@ KelvoryApp::KelvoryApp(ApiClient *api, SettingsService *settingsService, QObject
     });
 
     m_auth->bootstrap();
+}
+
+void KelvoryApp::attachDevice(NotificationService *notifications, WidgetService *widget)
+{
+    m_notifications = notifications;
+    m_todos->addTaskListListener(notifications);
+    m_todos->addTaskListListener(widget);
+    // The next person must not get the last one's reminders, nor see their tasks in the tray.
+    connect(m_auth, &AuthProvider::changed, this, [this, notifications, widget, signedOut = false]() mutable {
+        const bool now = m_auth->status() == AuthStatus::Unauthenticated;
+        if (now && !signedOut) {
+            notifications->clearAll();
+            widget->update({});
+        }
+        signedOut = now;
+    });
+    connect(notifications, &NotificationService::taskActivated, this, &KelvoryApp::taskOpenRequested);
+    Q_EMIT deviceAttached();
 }
 
 KelvoryApp::~KelvoryApp()

@@ -69,6 +69,16 @@ Page {
         color: screen.palette.background
     }
 
+    // A clicked reminder brings its task up.
+    Connections {
+        target: KelvoryApp
+        function onTaskOpenRequested(taskId) {
+            const todo = screen.todos.todoById(taskId)
+            if (todo !== undefined && todo !== null)
+                screen.show(todo)
+        }
+    }
+
     TodoListScreenState {
         id: screenState
         screen: screen

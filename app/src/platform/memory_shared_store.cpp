@@ -41,6 +41,14 @@ void MemorySharedStore::writeBool(const QString &key, bool value)
     write(key, QVariant(value));
 }
 
+void MemorySharedStore::writeAll(const QList<Entry> &entries)
+{
+    checkAvailable();
+    for (const auto &[key, value] : entries)
+        m_entries.insert(key, std::visit([](const auto &v) { return QVariant::fromValue(v); }, value));
+    ++m_writeCount;
+}
+
 void MemorySharedStore::setFailing(bool failing)
 {
     m_failing = failing;

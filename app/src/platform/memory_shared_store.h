@@ -17,6 +17,8 @@ public:
     void writeText(const QString &key, const QString &value) override;
     void writeInt(const QString &key, int value) override;
     void writeBool(const QString &key, bool value) override;
+    // Counts as one write.
+    void writeAll(const QList<Entry> &entries) override;
 
     void setFailing(bool failing);
     // Number of successful writes so far.

@@ -78,6 +78,18 @@ void SettingsFileStore::writeBool(const QString &key, bool value)
     write(key, value ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
+void SettingsFileStore::writeAll(const QList<Entry> &entries)
+{
+    QSettings settings(m_filePath, QSettings::IniFormat);
+    checkStatus(settings);
+    for (const auto &[key, value] : entries) {
+        settings.setValue(key, std::holds_alternative<int>(value) ? QString::number(std::get<int>(value))
+                                                                  : std::get<QString>(value));
+    }
+    settings.sync();
+    checkStatus(settings);
+}
+
 void SettingsFileStore::write(const QString &key, const QString &value)
 {
     QSettings settings(m_filePath, QSettings::IniFormat);

@@ -20,6 +20,7 @@ public:
     void writeText(const QString &key, const QString &value) override;
     void writeInt(const QString &key, int value) override;
     void writeBool(const QString &key, bool value) override;
+    void writeAll(const QList<Entry> &entries) override;
 
 private:
     void checkStatus(const QSettings &settings) const;

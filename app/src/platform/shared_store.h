@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <QList>
+
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <variant>
 
 // A failure of the shared store: it cannot be opened or written, or an entry holds a value of
 // another type than the one asked for.
@@ -19,6 +23,9 @@ public:
 class SharedStore
 {
 public:
+    // One entry of a batch: a text or an integer.
+    using Entry = std::pair<QString, std::variant<QString, int>>;
+
     virtual ~SharedStore() = default;
 
     virtual std::optional<QString> readText(const QString &key) = 0;
@@ -28,4 +35,6 @@ public:
     virtual void writeText(const QString &key, const QString &value) = 0;
     virtual void writeInt(const QString &key, int value) = 0;
     virtual void writeBool(const QString &key, bool value) = 0;
+    // Writes every entry in one go: readers see all of them or none of them.
+    virtual void writeAll(const QList<Entry> &entries) = 0;
 };

@@ -1,5 +1,6 @@
 #include "views/auth_gate_state.h"
 
+#include "services/notification_service.h"
 #include "services/update_service.h"
 #include "views/first_frame.h"
 
@@ -20,6 +21,8 @@ void AuthGateState::componentComplete()
 QCoro::Task<> AuthGateState::afterFirstFrame()
 {
     QPointer<AuthGateState> self(this);
+    if (m_notifications)
+        m_notifications->requestPermissions();
     const auto update = co_await UpdateService::instance().check();
     if (!self)
         co_return;
