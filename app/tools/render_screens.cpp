@@ -3,7 +3,9 @@
 // where screen is signin, signin-error, signin-busy, one of the main screen's states (main,
 // main-group, main-drawer, main-sheet, main-invitation, main-empty, main-error), or a task screen
 // over it (editor-new, editor-edit, editor-readonly, editor-error, detail, detail-readonly,
-// share-task, share-group), or a time view (week, week-undated, day), or the settings page (settings,
+// share-task, share-group), or a time view (week, week-undated, day, week-carry with a task carried
+// over an hour, week-zoom-14 and week-zoom-600, the full-screen timeline immersive and
+// immersive-quiet with its controls hidden), or the settings page (settings,
 // settings-end scrolled to its end, settings-edit with the account dialog open, settings-error after
 // a week save the service refused).
 // scripts/render-screens runs it once per screen, theme and size under Xvfb. Task dates are
@@ -27,6 +29,7 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -137,7 +140,59 @@ QString eventsPath()
 
 bool isTimeView(const QString &screen)
 {
-    return screen.startsWith(QLatin1String("week")) || screen == QLatin1String("day");
+    return screen.startsWith(QLatin1String("week")) || screen == QLatin1String("day")
+           || screen.startsWith(QLatin1String("immersive"));
+}
+
+// Carries the undated task over the second shown day's afternoon, as a pointer would.
+bool carryOverTheGrid(QQuickWindow *window, TodoProvider *todos)
+{
+    QObject *grid = window->findChild<QObject *>("weekGrid");
+    auto *hours = window->findChild<QQuickItem *>("hourArea");
+    auto *carrier = grid ? grid->property("carrier").value<QObject *>() : nullptr;
+    if (!hours || !carrier)
+        return false;
+    const double hourHeight = grid->property("hourHeight").toDouble();
+    hours->setProperty("contentY", 12 * hourHeight);
+    const double column = grid->property("columnWidth").toDouble();
+    const QPointF over = hours->mapToScene(QPointF(column * 1.5, 2.2 * hourHeight));
+    QMetaObject::invokeMethod(carrier, "pickUp", Q_ARG(QVariant, todos->todoById(10)), Q_ARG(QVariant, over));
+    QMetaObject::invokeMethod(carrier, "carryTo", Q_ARG(QVariant, over));
+    return true;
+}
+
+// Brings a time view to the asked state once it is shown.
+bool showTimeState(QQuickWindow *window, TodoProvider *todos, const QString &screen)
+{
+    if (screen == QLatin1String("week-undated")) {
+        QObject *header = window->findChild<QObject *>("undatedHeader");
+        if (header)
+            QMetaObject::invokeMethod(header, "clicked");
+    } else if (screen == QLatin1String("week-carry")) {
+        return carryOverTheGrid(window, todos);
+    } else if (screen.startsWith(QLatin1String("week-zoom-"))) {
+        QObject *grid = window->findChild<QObject *>("weekGrid");
+        if (!grid)
+            return false;
+        QMetaObject::invokeMethod(grid, "zoomTo", Q_ARG(QVariant, screen.mid(10).toDouble()), Q_ARG(QVariant, 0.0));
+    } else if (screen.startsWith(QLatin1String("immersive"))) {
+        QObject *button = window->findChild<QObject *>("immersiveButton");
+        if (!button)
+            return false;
+        const QSize size = window->size();
+        QMetaObject::invokeMethod(button, "clicked");
+        settle(500);
+        QObject *page = window->findChild<QObject *>("immersiveScreen");
+        if (!page)
+            return false;
+        // The picture keeps the asked size rather than the whole screen.
+        page->setProperty("fullScreen", false);
+        window->showNormal();
+        window->resize(size);
+        if (screen == QLatin1String("immersive-quiet"))
+            page->setProperty("controlsVisible", false);
+    }
+    return true;
 }
 
 const QByteArray fixtureGroups = R"([
@@ -206,11 +261,8 @@ bool showMainState(QQuickWindow *window, TodoProvider *todos, const QString &scr
             return false;
         listState->pickView(screen == QLatin1String("day") ? ViewChoice::Day : ViewChoice::Week);
         settle(500);
-        if (screen == QLatin1String("week-undated")) {
-            QObject *header = window->findChild<QObject *>("undatedHeader");
-            if (header)
-                QMetaObject::invokeMethod(header, "clicked");
-        }
+        if (!showTimeState(window, todos, screen))
+            return false;
     }
     QObject *list = window->findChild<QObject *>("todoListScreen");
     const QVariant own = todos->todoById(1);
