@@ -1,10 +1,18 @@
+#include "await_task.h"
 #include "planning_fixture.h"
+#include "platform/memory_secure_store.h"
+#include "platform/memory_shared_store.h"
+#include "providers/todo_provider.h"
+#include "recording_server.h"
+#include "services/api_client.h"
+#include "services/settings_service.h"
 #include "views/hour_ruler.h"
 #include "views/timeline_facts.h"
 #include "views/week_grid_metrics.h"
 #include "views/week_view_state.h"
 #include "views/week_view_text.h"
 
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +37,26 @@ PlacedTask placedTask(const QByteArray &json)
     return PlacedTask(todo, *windowFor(todo));
 }
 
+// The summaries of the events a plan places, in day order.
+QStringList eventSummaries(const WeekPlan &plan)
+{
+    QStringList summaries;
+    for (const DayPlan &day : plan.days()) {
+        for (const PlacedTask &placed : day.timed()) {
+            if (placed.isEvent())
+                summaries << placed.event()->summary();
+        }
+    }
+    return summaries;
+}
+
+QByteArray oneEvent(const QString &summary, const QString &startsAt, const QString &endsAt)
+{
+    return QStringLiteral(R"({"events":[{"id":1,"summary":"%1","starts_at":"%2","ends_at":"%3"}]})")
+        .arg(summary, startsAt, endsAt)
+        .toUtf8();
+}
+
 } // namespace
 
 class TestWeekView : public QObject
@@ -49,6 +77,7 @@ private Q_SLOTS:
     void blockTexts();
     void openingAndZoom();
     void hourLabels();
+    void eventsBeyondTheLoadedRange();
 };
 
 void TestWeekView::stepsByWholeDays_data()
@@ -269,6 +298,53 @@ void TestWeekView::hourLabels()
     QCOMPARE(HourRuler::label(23, 26), QString("23"));
     QCOMPARE(HourRuler::label(0, 46), QString("0:00"));
     QCOMPARE(HourRuler::label(13, 46), QString("13:00"));
+}
+
+void TestWeekView::eventsBeyondTheLoadedRange()
+{
+    RecordingServer server;
+    const QString loaded = "/api/calendar-events/?from=2026-03-04&to=2026-05-10";
+    const QString june = "/api/calendar-events/?from=2026-06-01&to=2026-06-07";
+    server.on("GET", loaded, { 200, oneEvent("Loaded", "2026-03-25T08:00:00Z", "2026-03-25T09:00:00Z") });
+    server.on("GET", june, { 200, oneEvent("Fetched", "2026-06-03T08:00:00Z", "2026-06-03T09:00:00Z") });
+    QNetworkAccessManager network;
+    MemorySecureStore secureStore;
+    MemorySharedStore sharedStore;
+    SettingsService settings(&sharedStore);
+    ApiClient api(&network, &secureStore, server.base());
+    TodoProvider todos(&api, &settings);
+    awaitTask(todos.loadEvents(at("2026-03-04 12:00"), at("2026-05-10 12:00")));
+
+    WeekViewState view;
+    view.setTicking(false);
+    view.setNow(at("2026-03-25 08:00"));
+    view.setSource(&todos);
+    view.componentComplete();
+    QCOMPARE(eventSummaries(view.plan()), QStringList { "Loaded" });
+
+    // Within the loaded range nothing more is asked; beyond it, each shown week is, and only
+    // the answer for the week shown last counts.
+    for (int week = 0; week < 6; ++week)
+        view.step(1);
+    QCOMPARE(server.requests().size(), 1);
+    for (int week = 0; week < 4; ++week)
+        view.step(1);
+    QTRY_COMPARE(eventSummaries(view.plan()), QStringList { "Fetched" });
+    QCOMPARE(server.requests().size(), 5);
+    QCOMPARE(server.requests().last().path, june);
+
+    // The loaded events renewed (the list's poll): the shown week's are asked for again.
+    server.clearRequests();
+    awaitTask(todos.loadEvents(at("2026-03-04 12:00"), at("2026-05-10 12:00")));
+    QTRY_COMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests().at(1).path, june);
+
+    // Back in range without asking.
+    server.clearRequests();
+    view.goToday();
+    QCOMPARE(eventSummaries(view.plan()), QStringList { "Loaded" });
+    QTest::qWait(50);
+    QCOMPARE(server.requests().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWeekView)

@@ -135,8 +135,26 @@ QCoro::Task<> TodoProvider::loadEvents(QDateTime from, QDateTime to)
     } catch (...) {
         // The time views then show tasks alone; no message.
     }
-    if (self && session == m_session)
-        m_events->setItems(events);
+    if (!self || session != m_session)
+        co_return;
+    m_events->setItems(events);
+    m_eventRange = std::pair<QDate, QDate> { from.date(), to.date() };
+    Q_EMIT eventsLoaded();
+}
+
+QCoro::Task<QList<CalendarEvent>> TodoProvider::fetchEvents(QDate from, QDate to)
+{
+    QPointer<TodoProvider> self(this);
+    const quint64 session = m_session;
+    QList<CalendarEvent> events;
+    try {
+        events = co_await m_todoService.fetchEvents(from, to);
+    } catch (...) {
+        // Shown without events, as when the loaded ones fail.
+    }
+    if (!self || session != m_session)
+        co_return QList<CalendarEvent>();
+    co_return events;
 }
 
 QCoro::Task<> TodoProvider::setCategoryFilter(std::optional<qint64> groupId)
@@ -301,6 +319,10 @@ void TodoProvider::forgetLoaded()
     }
     setInvitations({});
     m_events->setItems({});
+    if (m_eventRange) {
+        m_eventRange.reset();
+        Q_EMIT eventsLoaded();
+    }
     setError(std::nullopt);
     m_runningLoads = 0;
     setLoading(false);

@@ -21,6 +21,7 @@
 
 #include <optional>
 #include <set>
+#include <utility>
 
 class ApiClient;
 class SettingsService;
@@ -71,6 +72,9 @@ public:
     const QList<Category> &categories() const { return m_categories->items(); }
     const QList<Invitation> &invitations() const { return m_invitations->items(); }
     const QList<CalendarEvent> &events() const { return m_events->items(); }
+    // The first and last day (both included) of the range whose events were last loaded; none
+    // before the first answer of the session.
+    const std::optional<std::pair<QDate, QDate>> &eventRange() const { return m_eventRange; }
     bool loading() const { return m_loading; }
     const std::optional<QString> &error() const { return m_error; }
     TodoFilter::Value filter() const { return m_filter; }
@@ -101,6 +105,10 @@ public:
     void applyLoaded(QList<Todo> todos, QList<Category> categories, QList<Invitation> invitations);
     // Events of the range; an empty list when they cannot be fetched.
     QCoro::Task<> loadEvents(QDateTime from, QDateTime to);
+    // The events of the days from `from` to `to` (both included), asked for apart from the loaded
+    // ones, for a view that shows days beyond them. An empty list when they cannot be fetched or
+    // the person signed out meanwhile.
+    QCoro::Task<QList<CalendarEvent>> fetchEvents(QDate from, QDate to);
     QCoro::Task<> setCategoryFilter(std::optional<qint64> groupId);
 
     // Ticks a task off or back on at once; the service's answer replaces it, a failure puts it
@@ -166,6 +174,8 @@ Q_SIGNALS:
     void collapsedGroupsChanged();
     void visibleTodosChanged();
     void invitationsChanged();
+    // A load of events answered (also when nothing changed), or the loaded ones were forgotten.
+    void eventsLoaded();
     // A brief message for the bottom of the screen.
     void notice(const QString &message);
     // A deletion asked for through requestDelete went through.
@@ -219,6 +229,7 @@ private:
     std::optional<QString> m_error;
     // Bumped by forgetLoaded(); a load that began under another value drops its answers.
     quint64 m_session = 0;
+    std::optional<std::pair<QDate, QDate>> m_eventRange;
     TodoFilter::Value m_filter = TodoFilter::All;
     std::optional<qint64> m_categoryFilter;
     // The service's versions of the lists held, named on the next load so that an unchanged

@@ -60,6 +60,11 @@ void WeekViewState::setSource(TodoProvider *source)
     m_source = source;
     if (m_source) {
         connect(m_source, &TodoProvider::visibleTodosChanged, this, &WeekViewState::rebuild);
+        // The loaded events renewed: so are those of a shown range beyond them.
+        connect(m_source, &TodoProvider::eventsLoaded, this, [this] {
+            fetchOutsideEvents(true);
+            rebuild();
+        });
         const QAbstractItemModel *events = m_source->eventModel();
         connect(events, &QAbstractItemModel::modelReset, this, &WeekViewState::rebuild);
         connect(events, &QAbstractItemModel::rowsInserted, this, &WeekViewState::rebuild);
@@ -68,6 +73,9 @@ void WeekViewState::setSource(TodoProvider *source)
         connect(events, &QAbstractItemModel::dataChanged, this, &WeekViewState::rebuild);
     }
     Q_EMIT sourceChanged();
+    m_outsideEvents.reset();
+    m_outsideAsked.reset();
+    fetchOutsideEvents(false);
     rebuild();
 }
 
@@ -100,6 +108,7 @@ void WeekViewState::setDayOnly(bool dayOnly)
     Q_EMIT dayOnlyChanged();
     if (m_complete)
         setAnchor(startFor(wasCurrent ? m_now.date() : m_anchor));
+    fetchOutsideEvents(false);
     rebuild();
 }
 
@@ -138,6 +147,7 @@ void WeekViewState::componentComplete()
     m_anchor = startFor(m_now.date());
     Q_EMIT rangeChanged();
     updateTimer();
+    fetchOutsideEvents(false);
     rebuild();
 }
 
@@ -201,6 +211,49 @@ void WeekViewState::setAnchor(QDate anchor)
         return;
     m_anchor = anchor;
     Q_EMIT rangeChanged();
+    fetchOutsideEvents(false);
+    rebuild();
+}
+
+std::pair<QDate, QDate> WeekViewState::shownDays() const
+{
+    return { m_anchor, m_anchor.addDays(m_dayOnly ? 0 : 6) };
+}
+
+QList<CalendarEvent> WeekViewState::shownEvents() const
+{
+    if (m_outsideEvents && m_outsideEvents->days == shownDays())
+        return m_outsideEvents->events;
+    return m_source ? m_source->events() : QList<CalendarEvent>();
+}
+
+void WeekViewState::fetchOutsideEvents(bool renew)
+{
+    if (!m_complete || !m_source)
+        return;
+    const std::pair<QDate, QDate> days = shownDays();
+    const auto &loaded = m_source->eventRange();
+    // Nothing loaded yet (or forgotten at sign-out): the loaded events alone, when they come.
+    if (!loaded || (loaded->first <= days.first && days.second <= loaded->second)) {
+        m_outsideEvents.reset();
+        m_outsideAsked.reset();
+        return;
+    }
+    if (m_outsideAsked == days || (!renew && m_outsideEvents && m_outsideEvents->days == days))
+        return;
+    doFetchOutsideEvents(days);
+}
+
+QCoro::Task<> WeekViewState::doFetchOutsideEvents(std::pair<QDate, QDate> days)
+{
+    QPointer<WeekViewState> self(this);
+    m_outsideAsked = days;
+    const QList<CalendarEvent> events = co_await m_source->fetchEvents(days.first, days.second);
+    // Only the answer for the range asked for last counts.
+    if (!self || m_outsideAsked != days)
+        co_return;
+    m_outsideAsked.reset();
+    m_outsideEvents = OutsideEvents { days, events };
     rebuild();
 }
 
@@ -224,7 +277,7 @@ void WeekViewState::rebuild()
                 todo = pending->moved;
         }
     }
-    const QList<CalendarEvent> events = m_source ? m_source->events() : QList<CalendarEvent>();
+    const QList<CalendarEvent> events = shownEvents();
     const WeekPlan plan = buildWeek(todos, m_anchor.startOfDay(), events, m_now, m_dayOnly ? 1 : 7, m_showWeekend);
     if (!sameLayout(plan, m_plan)) {
         m_plan = plan;

@@ -13,12 +13,15 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 class TodoProvider;
 
 // What the day and week views and the full-screen timeline show: the first shown day, the clock
-// they draw against (renewed every 30 seconds while ticking, or as often as told) and the plan built afresh from the visible tasks and the
-// loaded events whenever any of these changes.
+// they draw against (renewed every 30 seconds while ticking, or as often as told) and the plan
+// built afresh from the visible tasks and the loaded events whenever any of these changes. A
+// range that reaches beyond the loaded events has its own events fetched, and fetched again
+// whenever the loaded ones are renewed.
 class WeekViewState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -114,6 +117,14 @@ private:
     void setAnchor(QDate anchor);
     void updateTimer();
     void rebuild();
+    // The first and the last shown day.
+    std::pair<QDate, QDate> shownDays() const;
+    // The events to plan the shown range with.
+    QList<CalendarEvent> shownEvents() const;
+    // Fetches the shown range's events when the loaded ones do not cover it; `renew` fetches
+    // them again even when they are held already.
+    void fetchOutsideEvents(bool renew);
+    QCoro::Task<> doFetchOutsideEvents(std::pair<QDate, QDate> days);
     QCoro::Task<> doReschedule(Todo todo, QDateTime deadline, int minutes);
 
     QPointer<TodoProvider> m_source;
@@ -138,4 +149,12 @@ private:
     };
     QHash<qint64, PendingMove> m_pendingMoves;
     quint64 m_movesStarted = 0;
+    // The events of a shown range beyond the loaded ones, and the range asked for last.
+    struct OutsideEvents
+    {
+        std::pair<QDate, QDate> days;
+        QList<CalendarEvent> events;
+    };
+    std::optional<OutsideEvents> m_outsideEvents;
+    std::optional<std::pair<QDate, QDate>> m_outsideAsked;
 };
