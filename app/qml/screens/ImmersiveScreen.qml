@@ -197,8 +197,9 @@ Popup {
                 fontFamily: PaletteContext.theme.fontFamily
             }
 
-            // Under the blocks: a press on a block is the block's (a tap opens its task), a drag
-            // or a pinch anywhere else moves or zooms the grid.
+            // Under the blocks: a press on a block is the block's (a tap opens its task, a drag
+            // scrolls through its own handler); a drag or a pinch anywhere else moves or zooms
+            // the grid.
             Item {
                 anchors.fill: parent
 
@@ -286,6 +287,22 @@ Popup {
                                 showTimes: geometry.height >= 34 && laneWidth >= 74
                                 maxLines: geometry.height >= 34 ? 3 : 1
                                 onTapped: page.openTask(modelData.todo)
+
+                                // A drag that starts on the block scrolls the grid, as anywhere
+                                // else; in scene coordinates, since the block moves with it.
+                                DragHandler {
+                                    target: null
+                                    onActiveChanged: {
+                                        if (active) {
+                                            timeline.gestureStarted(centroid.scenePosition.y)
+                                            page.wake()
+                                        }
+                                    }
+                                    onCentroidChanged: {
+                                        if (active)
+                                            timeline.dragTo(centroid.scenePosition.y)
+                                    }
+                                }
                             }
                         }
                     }

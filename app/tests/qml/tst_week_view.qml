@@ -459,6 +459,19 @@ Item {
             verify(timeline.following)
             compare(timeline.offset, before)
 
+            // A drag that starts on a block scrolls as well, and opens nothing.
+            const block = children(page.contentItem, "immersiveBlock").find(
+                block => findChild(block, "blockTitle").text === "Peek")
+            const start = block.mapToItem(area, block.width / 2, block.height / 2)
+            mousePress(area, start.x, start.y)
+            for (let i = 1; i <= 5; ++i)
+                mouseMove(area, start.x, start.y - i * 20, -1, Qt.LeftButton)
+            mouseRelease(area, start.x, start.y - 100)
+            verify(!timeline.following)
+            verify(timeline.offset > before)
+            verify(findChild(Overlay.overlay, "todoEditor") === null)
+            mouseClick(findChild(page.contentItem, "nowPill"))
+
             // A task opens in the editor.
             const peek = children(page.contentItem, "immersiveBlock").find(
                 block => findChild(block, "blockTitle").text === "Peek")
