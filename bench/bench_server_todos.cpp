@@ -1,6 +1,6 @@
 // The service answering GET /api/todos/ for an account with 10,000 tasks, over HTTP on a loopback
-// port, against the same two statements run directly on the database; the ratio of the medians is
-// printed at the end.
+// port, against the same two statements run directly on the database, paired in every iteration; the
+// median of the paired ratios is printed at the end.
 
 #include "accounts/accounts.h"
 #include "accounts/tokens.h"
@@ -20,7 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -85,66 +87,116 @@ Setup &setup()
     return instance;
 }
 
-void BM_ServiceAnswersTodoList(benchmark::State &state)
+// GET /api/todos/ over HTTP, the body read whole (and unzipped, as the client does).
+void fetchTodoList(Setup &s, benchmark::State &state)
 {
-    Setup &s = setup();
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/todos/").arg(s.port)));
     request.setRawHeader("Authorization", "Bearer " + s.token.toLatin1());
-    for (auto _ : state) {
-        QNetworkReply *reply = s.network.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        const QByteArray body = reply->readAll();
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-            state.SkipWithError("the service refused the request");
-        benchmark::DoNotOptimize(body.size());
-        reply->deleteLater();
-    }
+    QNetworkReply *reply = s.network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray body = reply->readAll();
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        state.SkipWithError("the service refused the request");
+    benchmark::DoNotOptimize(body.size());
+    reply->deleteLater();
 }
 
-void BM_DatabaseRunsTodoQuery(benchmark::State &state)
+// The two statements behind the list, run directly on the database, every value read.
+void runTodoQuery(Setup &s)
+{
+    TaskSelection selection;
+    selection.userId = s.userId;
+    qint64 rows = 0;
+    QSqlQuery tasks = selectTaskRows(*s.db, selection);
+    while (tasks.next())
+        rows += tasks.value(0).toLongLong();
+    QSqlQuery extras = selectTaskExtras(*s.db, selection);
+    while (extras.next())
+        rows += extras.value(1).toLongLong();
+    benchmark::DoNotOptimize(rows);
+}
+
+// Wall-clock time, and the processor time of all the process's threads (client and service alike),
+// which other programs on a busy machine barely change.
+struct Moment
+{
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    std::clock_t processor = std::clock();
+};
+
+struct Spent
+{
+    double wallMs = 0;
+    double processorMs = 0;
+
+    void add(const Moment &start)
+    {
+        const Moment end;
+        wallMs += std::chrono::duration<double, std::milli>(end.wall - start.wall).count();
+        processorMs += 1000.0 * static_cast<double>(end.processor - start.processor) / CLOCKS_PER_SEC;
+    }
+};
+
+// Each iteration runs the query and the HTTP request back to back (alternating which goes first), so
+// a change of load on the machine weighs on both sides of the ratio alike.
+void BM_TodoListAgainstQuery(benchmark::State &state)
 {
     Setup &s = setup();
-    const TaskSelection selection { s.userId, std::nullopt, std::nullopt };
+    Spent http;
+    Spent query;
+    bool queryFirst = true;
     for (auto _ : state) {
-        qint64 rows = 0;
-        QSqlQuery tasks = selectTaskRows(*s.db, selection);
-        while (tasks.next())
-            rows += tasks.value(0).toLongLong();
-        QSqlQuery extras = selectTaskExtras(*s.db, selection);
-        while (extras.next())
-            rows += extras.value(1).toLongLong();
-        benchmark::DoNotOptimize(rows);
+        for (int side = 0; side < 2; ++side) {
+            const Moment start;
+            if ((side == 0) == queryFirst) {
+                runTodoQuery(s);
+                query.add(start);
+            } else {
+                fetchTodoList(s, state);
+                http.add(start);
+            }
+        }
+        queryFirst = !queryFirst;
     }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["http_ms"] = http.wallMs / iterations;
+    state.counters["query_ms"] = query.wallMs / iterations;
+    state.counters["ratio"] = query.wallMs > 0 ? http.wallMs / query.wallMs : 0;
+    state.counters["cpu_ratio"] = query.processorMs > 0 ? http.processorMs / query.processorMs : 0;
 }
 
-BENCHMARK(BM_ServiceAnswersTodoList)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DatabaseRunsTodoQuery)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TodoListAgainstQuery)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
-// The console report, keeping each benchmark's median for the closing ratio.
+// The console report, keeping the medians of the paired figures for the closing line.
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &reports) override
     {
         for (const Run &run : reports) {
-            if (run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name != "median")
+                continue;
+            for (const auto &[name, counter] : run.counters)
+                m_medians[name] = counter.value;
         }
         ConsoleReporter::ReportRuns(reports);
     }
 
     void printRatio() const
     {
-        const auto service = m_medians.find("BM_ServiceAnswersTodoList");
-        const auto query = m_medians.find("BM_DatabaseRunsTodoQuery");
-        if (service == m_medians.end() || query == m_medians.end() || query->second <= 0)
+        if (m_medians.size() < 4)
             return;
-        std::printf(
-            "GET /api/todos/ with %d tasks: median %.1f ms over HTTP, %.1f ms for the query alone, ratio %.2f\n",
-            taskCount, service->second, query->second, service->second / query->second);
+        std::printf("GET /api/todos/ with %d tasks: median %.1f ms over HTTP, %.1f ms for the query alone; "
+                    "medians of the paired ratios: %.2f wall-clock, %.2f processor time\n",
+            taskCount, m_medians.at("http_ms"), m_medians.at("query_ms"), m_medians.at("ratio"),
+            m_medians.at("cpu_ratio"));
     }
 
 private:

@@ -2,26 +2,26 @@
 
 #include <QList>
 
-#include <zlib.h>
+#include <libdeflate.h>
+#include <memory>
 
 namespace kelvory::server {
 
 QByteArray gzipped(const QByteArray &body)
 {
-    z_stream stream {};
-    // 16 + 15: a gzip header and trailer around a deflate stream with the largest window.
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    // Level 1: the list answers are regular text, and this level already shrinks them about
+    // twentyfold.
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(1), &libdeflate_free_compressor);
+    if (!compressor)
         return {};
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(body.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.constData()));
-    stream.avail_in = static_cast<uInt>(body.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
+    const auto size = static_cast<std::size_t>(body.size());
+    QByteArray out(static_cast<qsizetype>(libdeflate_gzip_compress_bound(compressor.get(), size)), Qt::Uninitialized);
+    const std::size_t written = libdeflate_gzip_compress(
+        compressor.get(), body.constData(), size, out.data(), static_cast<std::size_t>(out.size()));
+    if (written == 0)
         return {};
-    out.truncate(static_cast<qsizetype>(stream.total_out));
+    out.truncate(static_cast<qsizetype>(written));
     return out;
 }
 
