@@ -44,10 +44,7 @@ private:
             multipartBody(fileName, bytes), m_token, multipartContentType);
     }
 
-    QStringList storedFiles() const
-    {
-        return QDir(m_service->db().path() + QStringLiteral("-attachments")).entryList(QDir::Files);
-    }
+    QStringList storedFiles() const { return QDir(m_service->db().address().attachmentsPath()).entryList(QDir::Files); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -110,7 +107,8 @@ private Q_SLOTS:
         QCOMPARE(files.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(files.first()).hasMatch(),
             qPrintable(files.first()));
-        QVERIFY(!QFile::exists(QDir(m_service->db().path()).filePath(QStringLiteral("../evil\"name.txt"))));
+        QVERIFY(!QFile::exists(
+            QDir(m_service->db().address().attachmentsPath()).filePath(QStringLiteral("../evil\"name.txt"))));
         m_service->send("DELETE", QStringLiteral("/api/attachments/%1/").arg(id), {}, m_token);
     }
 

@@ -67,9 +67,9 @@ private:
         const Json events = get(QStringLiteral("/api/calendar-events/?from=%1&to=%2")
                                     .arg(monday.toString(Qt::ISODate), monday.addDays(6).toString(Qt::ISODate)),
             token);
+        // Without ids: a refill makes new rows, and new rows get new ids.
         for (const Json &event : events.at("events"))
-            result.events.append(QString::number(event.at("id").get<qint64>()) + QLatin1Char('|')
-                + text(event.at("summary")) + QLatin1Char('|') + text(event.at("starts_at"))
+            result.events.append(text(event.at("summary")) + QLatin1Char('|') + text(event.at("starts_at"))
                 + (event.at("all_day").get<bool>() ? QStringLiteral("|all day") : QString()));
         return result;
     }

@@ -272,8 +272,8 @@ private Q_SLOTS:
     void readsNeitherWriteNorWaitForAWriter()
     {
         createFull();
-        const std::unique_ptr<Database> other = Database::open(m_service->db().path());
-        other->run(QStringLiteral("BEGIN IMMEDIATE"));
+        const std::unique_ptr<Database> other = Database::open(m_service->db().address());
+        std::optional<WriteTransaction> held(std::in_place, *other);
         for (const char *path : { "/api/todos/", "/api/categories/", "/api/auth/me/", "/api/invitations/" }) {
             QElapsedTimer clock;
             clock.start();
@@ -281,7 +281,7 @@ private Q_SLOTS:
             QVERIFY2(clock.elapsed() < 1000, path);
         }
         const Answer write = send("POST", QStringLiteral("/api/todos/"), R"({"title":"Waits"})");
-        other->run(QStringLiteral("ROLLBACK"));
+        held.reset();
         QCOMPARE(write.status, 503);
         QCOMPARE(write.header("Retry-After"), QByteArray("1"));
     }

@@ -24,7 +24,10 @@ constexpr qint64 abandonedAfterSecs = 10 * 60;
 
 QString folderPath(const Database &db)
 {
-    return db.path() + QStringLiteral("-attachments");
+    const QString folder = db.address().attachmentsPath();
+    if (folder.isEmpty())
+        throw std::runtime_error("no attachments folder is set (--attachments)");
+    return folder;
 }
 
 QString randomName()

@@ -8,8 +8,9 @@ namespace kelvory::server {
 
 class Database;
 
-// Attachment files live in a folder beside the database ("<database file>-attachments"), each
-// under a random name; the uploaded name is only ever stored as data.
+// Attachment files live in the database's attachments folder (by default beside a SQLite file:
+// "<database file>-attachments"), each under a random name; the uploaded name is only ever stored as
+// data.
 
 // Writes `bytes` to a new file and returns its stored name. Throws std::runtime_error on failure.
 QString storeAttachmentFile(const Database &db, const QByteArray &bytes);

@@ -150,10 +150,10 @@ RouteAnswer listEvents(const CalendarContext &context, const RouteRequest &reque
     const PollRequest poll = PollRequest::of(request.http);
     return RouteAnswer::later([&context, asked, poll](AnswerSink sink) {
         context.readers.run(
-            [path = context.db.path(), asked, poll] {
+            [address = context.db.address(), asked, poll] {
                 return answerOrRefusal(
                     [&] {
-                        const Database &db = threadDatabase(path);
+                        const Database &db = threadDatabase(address);
                         const ReadTransaction snapshot(db);
                         return eventsAnswer(db, asked, poll);
                     },

@@ -7,6 +7,7 @@
 #include "calendar/feed_download.h"
 #include "calendar/feed_refresher.h"
 #include "calendar/feed_settings.h"
+#include "cli/database_options.h"
 #include "cli/password_input.h"
 #include "demo/demo_accounts.h"
 #include "demo/demo_seed.h"
@@ -17,11 +18,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <cstdio>
@@ -36,8 +34,9 @@ constexpr int usageError = 2;
 const char *const usage = "Usage: kelvory-server <command> [options]\n"
                           "\n"
                           "Commands:\n"
-                          "  serve [--listen ADDR:PORT] [--db PATH] [--no-signup] [--attachment-limit MB]\n"
+                          "  serve [--listen ADDR:PORT] [--db PATH|URL] [--no-signup] [--attachment-limit MB]\n"
                           "        [--time-zone ZONE] [--public-url URL] [--max-connections-per-address N]\n"
+                          "        [--db-password-file F] [--attachments FOLDER]\n"
                           "                    run the service (default 127.0.0.1:8080)\n"
                           "  adduser --email E --username U [--name N] [--db PATH]\n"
                           "                    create an account; the password is read from standard input\n"
@@ -48,6 +47,7 @@ const char *const usage = "Usage: kelvory-server <command> [options]\n"
                           "                    add a calendar feed to an account; a URL feed is fetched\n"
                           "                    again every 30 minutes while the service runs\n"
                           "\n"
+                          "--db takes a file or postgresql://USER@HOST[:PORT]/NAME (every command).\n"
                           "Run `kelvory-server <command> --help` for the options of one command.\n";
 
 void printLine(std::FILE *stream, const QString &text)
@@ -60,15 +60,12 @@ void printError(const QString &text)
     printLine(stderr, QStringLiteral("kelvory-server: ") + text);
 }
 
-const QCommandLineOption dbOption(
-    QStringLiteral("db"), QStringLiteral("Database file (created if missing)."), QStringLiteral("path"));
-
 // Parses the options that follow the command. Returns false after printing help or an error;
 // `status` then holds the exit status.
 bool parseOptions(QCommandLineParser &parser, const QStringList &arguments, int &status)
 {
     parser.addHelpOption();
-    parser.addOption(dbOption);
+    parser.addOptions(databaseOptions());
     if (!parser.parse(arguments)) {
         printError(parser.errorText());
         status = usageError;
@@ -85,19 +82,6 @@ bool parseOptions(QCommandLineParser &parser, const QStringList &arguments, int 
         return false;
     }
     return true;
-}
-
-// The file named by --db, or the default under the user's data folder. Its folder is created when
-// missing, readable by the owner only.
-QString databasePath(const QCommandLineParser &parser)
-{
-    const QString path = parser.isSet(dbOption) ? parser.value(dbOption)
-                                                : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/kelvory-server/kelvory.sqlite");
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
 }
 
 // "scheme://host[:port]" from --public-url: http or https, a host, no path, query or user part.
@@ -131,7 +115,7 @@ bool parseListenAddress(const QString &text, QHostAddress &address, quint16 &por
 std::unique_ptr<Database> openDatabase(const QCommandLineParser &parser)
 {
     try {
-        return Database::open(databasePath(parser));
+        return Database::open(databaseAddress(parser));
     } catch (const std::exception &error) {
         printError(QString::fromUtf8(error.what()));
         return nullptr;
@@ -222,8 +206,11 @@ int serve(const QStringList &arguments)
     const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
         ? QStringLiteral("[%1]").arg(address.toString())
         : address.toString();
-    printLine(
-        stdout, QStringLiteral("kelvory-server: serving http://%1:%2/ from %3").arg(host).arg(bound).arg(db->path()));
+    printLine(stdout,
+        QStringLiteral("kelvory-server: serving http://%1:%2/ from %3")
+            .arg(host)
+            .arg(bound)
+            .arg(db->address().describe()));
     std::fflush(stdout);
     refresher.start();
     return QCoreApplication::exec();

@@ -2,6 +2,7 @@
 
 #include "accounts/sodium_ready.h"
 #include "storage/database.h"
+#include "storage/write_transaction.h"
 
 #include <QFile>
 
@@ -36,11 +37,36 @@ void createKey(const QString &path)
     sodium_memzero(key.data(), static_cast<std::size_t>(key.size()));
 }
 
+// The key in the database's one-row table, made by the first instance that needs it, so that every
+// instance on the database signs and verifies alike.
+QByteArray storedKey(const Database &db)
+{
+    WriteTransaction transaction(db);
+    QSqlQuery row = db.run(QStringLiteral("SELECT key_hex FROM link_key"));
+    QByteArray key;
+    if (row.next()) {
+        key = QByteArray::fromHex(row.value(0).toString().toLatin1());
+    } else {
+        key = QByteArray(keySize, Qt::Uninitialized);
+        randombytes_buf(key.data(), static_cast<std::size_t>(key.size()));
+        db.run(
+            QStringLiteral("INSERT INTO link_key (id, key_hex) VALUES (1, ?)"), { QString::fromLatin1(key.toHex()) });
+    }
+    transaction.commit();
+    return key;
+}
+
 } // namespace
 
 LinkKeys::LinkKeys(const Database &db)
 {
     ensureSodiumReady();
+    if (db.engine() == Engine::Postgresql) {
+        m_key = storedKey(db);
+        if (m_key.size() != keySize)
+            throw std::runtime_error("the link key stored in the database is damaged");
+        return;
+    }
     const QString path = db.path() + QStringLiteral("-link.key");
     if (!QFile::exists(path))
         createKey(path);

@@ -14,7 +14,7 @@ class Database;
 class LinkKeys
 {
 public:
-    // Loads or creates the key of `db`. Throws std::runtime_error when the file cannot be used.
+    // Loads or creates the key of `db`. Throws std::runtime_error when the key cannot be used.
     explicit LinkKeys(const Database &db);
     ~LinkKeys();
     LinkKeys(const LinkKeys &) = delete;

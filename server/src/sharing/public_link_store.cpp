@@ -114,17 +114,17 @@ PublicPage publicPage(const Database &db, const WallClock &clock, const StoredLi
     values.append(link.item.id);
     const QString done = completedSql(QStringLiteral("todos"), clock, values);
     values.append(link.showCompleted);
-    QSqlQuery rows
-        = db.run(QStringLiteral("WITH RECURSIVE subtree (id) AS (SELECT ? UNION SELECT c.id FROM categories c"
-                                "  JOIN subtree s ON c.parent_id = s.id),"
-                                " shown AS (SELECT todos.*, %2 AS done FROM todos"
-                                "  WHERE category_id IN (SELECT id FROM subtree))"
-                                " SELECT %1 FROM shown t JOIN categories c ON c.id = t.category_id"
-                                " WHERE (? OR NOT t.done)"
-                                " ORDER BY t.done, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time,"
-                                "  t.priority DESC, t.created_at DESC, t.id DESC")
-                     .arg(pageColumns, done),
-            values);
+    QSqlQuery rows = db.run(
+        QStringLiteral("WITH RECURSIVE subtree (id) AS (SELECT CAST(? AS BIGINT) UNION SELECT c.id FROM categories c"
+                       "  JOIN subtree s ON c.parent_id = s.id),"
+                       " shown AS (SELECT todos.*, %2 AS done FROM todos"
+                       "  WHERE category_id IN (SELECT id FROM subtree))"
+                       " SELECT %1 FROM shown t JOIN categories c ON c.id = t.category_id"
+                       " WHERE (? OR NOT t.done)"
+                       " ORDER BY t.done, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time,"
+                       "  t.priority DESC, t.created_at DESC, t.id DESC")
+            .arg(pageColumns, done),
+        values);
     while (rows.next())
         page.tasks.append(publicTask(rows));
     return page;

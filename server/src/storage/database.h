@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/database_address.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -19,30 +21,39 @@ public:
 };
 
 // The database stayed locked by another writer (another server process, say) for longer than the
-// busy timeout; the request may be tried again shortly.
+// busy timeout, or PostgreSQL gave up a transaction that clashed with another; the request may be
+// tried again shortly.
 class DatabaseBusy : public DatabaseError
 {
 public:
     using DatabaseError::DatabaseError;
 };
 
-// One connection to the service's SQLite file, in WAL mode and migrated to the current schema.
-// Each instance has its own connection name, so several can live in one process.
+// One connection to the service's database, migrated to the current schema: a SQLite file in WAL
+// mode, or a PostgreSQL database. Each instance has its own connection name, so several can live in
+// one process.
 class Database
 {
 public:
-    // Opens (creating if needed) and migrates the file at `path`. Throws std::runtime_error with a
-    // message fit for a person when the file cannot be opened, is not a database, or was written
-    // by a newer version of the server.
-    static std::unique_ptr<Database> open(const QString &path);
-    // Opens a file that open() has already migrated, for reading only (no migration, no write lock).
-    static std::unique_ptr<Database> openForReading(const QString &path);
+    // Opens (creating a SQLite file if needed) and migrates the database. Throws std::runtime_error
+    // with a message fit for a person when it cannot be reached or opened, is not a database, or was
+    // written by a newer version of the server.
+    static std::unique_ptr<Database> open(const DatabaseAddress &address);
+    static std::unique_ptr<Database> open(const QString &sqlitePath)
+    {
+        return open(DatabaseAddress::sqliteFile(sqlitePath));
+    }
+    // Opens a database that open() has already migrated, for reading only (no migration, no write lock).
+    static std::unique_ptr<Database> openForReading(const DatabaseAddress &address);
 
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    const QString &path() const { return m_path; }
+    const DatabaseAddress &address() const { return m_address; }
+    Engine engine() const { return m_address.engine; }
+    // The SQLite file; empty on PostgreSQL.
+    const QString &path() const { return m_address.path; }
 
     // Prepares `sql`, binds `values` to its placeholders in order and runs it. Returns the query
     // positioned before its first row; throws DatabaseError when any step fails.
@@ -51,11 +62,12 @@ public:
     bool answers() const;
 
 private:
-    Database(QString path, QString connectionName);
+    Database(DatabaseAddress address, QString connectionName);
     void connect();
+    void connectToPostgresql();
     void useWriteAheadLog() const;
 
-    QString m_path;
+    DatabaseAddress m_address;
     QString m_connectionName;
     QSqlDatabase m_connection;
 };

@@ -6,7 +6,8 @@ namespace kelvory::server {
 
 ReadTransaction::ReadTransaction(const Database &db) : m_db(db)
 {
-    m_db.run(QStringLiteral("BEGIN DEFERRED"));
+    m_db.run(m_db.engine() == Engine::Postgresql ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                                 : QStringLiteral("BEGIN DEFERRED"));
 }
 
 ReadTransaction::~ReadTransaction()
@@ -15,7 +16,7 @@ ReadTransaction::~ReadTransaction()
     try {
         m_db.run(QStringLiteral("ROLLBACK"));
     } catch (const DatabaseError &) {
-        // Already ended (SQLite ends a transaction itself after some errors).
+        // Already ended (the database ends a transaction itself after some errors).
     }
 }
 

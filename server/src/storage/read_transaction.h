@@ -4,9 +4,9 @@ namespace kelvory::server {
 
 class Database;
 
-// A read-only transaction (BEGIN DEFERRED that only reads): the statements of one answer see one
-// snapshot of the database. In WAL mode it neither takes nor waits for the write lock. Ended when
-// destroyed.
+// A read-only transaction (BEGIN DEFERRED that only reads; on PostgreSQL a read-only one at
+// REPEATABLE READ): the statements of one answer see one snapshot of the database. It neither takes
+// nor waits for the write lock. Ended when destroyed.
 class ReadTransaction
 {
 public:

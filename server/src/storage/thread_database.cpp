@@ -19,13 +19,13 @@ QThreadStorage<Connections *> threadConnections;
 
 } // namespace
 
-const Database &threadDatabase(const QString &path)
+const Database &threadDatabase(const DatabaseAddress &address)
 {
     if (!threadConnections.hasLocalData())
         threadConnections.setLocalData(new Connections);
-    std::unique_ptr<Database> &connection = (*threadConnections.localData())[path];
+    std::unique_ptr<Database> &connection = (*threadConnections.localData())[address.describe()];
     if (!connection)
-        connection = Database::openForReading(path);
+        connection = Database::openForReading(address);
     return *connection;
 }
 

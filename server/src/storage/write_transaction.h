@@ -4,8 +4,9 @@ namespace kelvory::server {
 
 class Database;
 
-// A write transaction that takes the write lock at its start (BEGIN IMMEDIATE), so two writers
-// never both read and then collide on commit. Rolled back when destroyed without commit().
+// A write transaction that takes the write lock at its start (BEGIN IMMEDIATE; on PostgreSQL an
+// advisory lock shared by every instance), so two writers never both read and then collide on
+// commit. Rolled back when destroyed without commit().
 class WriteTransaction
 {
 public:

@@ -52,15 +52,16 @@ QString accessText(Access access)
 
 Access groupAccess(const Database &db, qint64 userId, qint64 groupId)
 {
-    QSqlQuery query = db.run(QStringLiteral("WITH RECURSIVE above (id) AS ("
-                                            " SELECT ? UNION SELECT c.parent_id FROM categories c JOIN above a"
-                                            " ON c.id = a.id WHERE c.parent_id IS NOT NULL)"
-                                            " SELECT CASE WHEN c.owner_id = ? THEN 3 ELSE COALESCE("
-                                            "  (SELECT MAX(%1) FROM shares s WHERE s.user_id = ? AND"
-                                            "   s.status = 'accepted' AND s.category_id IN (SELECT id FROM above)),"
-                                            "  0) END FROM categories c WHERE c.id = ?")
-                                 .arg(shareRank),
-        { groupId, userId, userId, groupId });
+    QSqlQuery query
+        = db.run(QStringLiteral("WITH RECURSIVE above (id) AS ("
+                                " SELECT CAST(? AS BIGINT) UNION SELECT c.parent_id FROM categories c JOIN above a"
+                                " ON c.id = a.id WHERE c.parent_id IS NOT NULL)"
+                                " SELECT CASE WHEN c.owner_id = ? THEN 3 ELSE COALESCE("
+                                "  (SELECT MAX(%1) FROM shares s WHERE s.user_id = ? AND"
+                                "   s.status = 'accepted' AND s.category_id IN (SELECT id FROM above)),"
+                                "  0) END FROM categories c WHERE c.id = ?")
+                     .arg(shareRank),
+            { groupId, userId, userId, groupId });
     return query.next() ? fromRank(query.value(0).toInt()) : Access::None;
 }
 

@@ -26,7 +26,7 @@ Json selectGroups(const Database &db, const WallClock &clock, qint64 userId, std
     }
     // A parent the person cannot see is left out, name and all.
     QSqlQuery rows = db.run(
-        QStringLiteral("WITH RECURSIVE me (uid) AS (SELECT ?), %1, %2"
+        QStringLiteral("WITH RECURSIVE me (uid) AS (SELECT CAST(? AS BIGINT)), %1, %2"
                        " SELECT c.id, c.name, c.color,"
                        "  (SELECT COUNT(*) FROM todos t WHERE t.category_id = c.id AND NOT %4),"
                        "  p.id, p.name, g.rank, c.id IN (SELECT id FROM exposed_groups),"
@@ -87,11 +87,11 @@ void changeGroup(const Database &db, qint64 groupId, const GroupChanges &changes
 
 std::optional<QString> parentProblem(const Database &db, qint64 ownerId, qint64 groupId, qint64 parentId)
 {
-    QSqlQuery below
-        = db.run(QStringLiteral("WITH RECURSIVE subtree (id) AS (SELECT ? UNION SELECT c.id FROM categories c"
-                                " JOIN subtree s ON c.parent_id = s.id)"
-                                " SELECT 1 FROM subtree WHERE id = ?"),
-            { groupId, parentId });
+    QSqlQuery below = db.run(
+        QStringLiteral("WITH RECURSIVE subtree (id) AS (SELECT CAST(? AS BIGINT) UNION SELECT c.id FROM categories c"
+                       " JOIN subtree s ON c.parent_id = s.id)"
+                       " SELECT 1 FROM subtree WHERE id = ?"),
+        { groupId, parentId });
     if (below.next())
         return QStringLiteral("A group cannot be placed inside itself or one of its sub-groups.");
     QSqlQuery owner = db.run(QStringLiteral("SELECT owner_id FROM categories WHERE id = ?"), { parentId });

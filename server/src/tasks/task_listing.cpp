@@ -17,7 +17,7 @@ namespace {
 QString selectedTasks(const TaskSelection &selection, QVariantList &values)
 {
     values = { selection.userId };
-    QString sql = QStringLiteral("WITH RECURSIVE me (uid) AS (SELECT ?), %1,"
+    QString sql = QStringLiteral("WITH RECURSIVE me (uid) AS (SELECT CAST(? AS BIGINT)), %1,"
                                  " task_rights (id, rank) AS (SELECT id, MAX(rank) FROM ("
                                  "  SELECT t.id, 3 AS rank FROM todos t WHERE t.owner_id = (SELECT uid FROM me)"
                                  "  UNION ALL SELECT t.id, g.rank FROM todos t JOIN group_rights g"
@@ -28,7 +28,7 @@ QString selectedTasks(const TaskSelection &selection, QVariantList &values)
                       .arg(groupRightsCte());
     QString condition = QStringLiteral("1 = 1");
     if (selection.groupId) {
-        sql += QStringLiteral(" subtree (id) AS (SELECT ? UNION SELECT c.id FROM categories c"
+        sql += QStringLiteral(" subtree (id) AS (SELECT CAST(? AS BIGINT) UNION SELECT c.id FROM categories c"
                               "  JOIN subtree s ON c.parent_id = s.id),");
         values.append(*selection.groupId);
         condition += QStringLiteral(" AND t.category_id IN (SELECT id FROM subtree)");

@@ -58,10 +58,10 @@ RouteAnswer listTasks(const TaskDataContext &context, const RouteRequest &reques
     const PollRequest poll = PollRequest::of(request.http);
     return RouteAnswer::later([&context, selection, poll](AnswerSink sink) {
         context.readers.run(
-            [path = context.db.path(), selection, poll, baseUrl = context.publicUrl] {
+            [address = context.db.address(), selection, poll, baseUrl = context.publicUrl] {
                 return answerOrRefusal(
                     [&] {
-                        const Database &db = threadDatabase(path);
+                        const Database &db = threadDatabase(address);
                         const ReadTransaction snapshot(db);
                         if (selection.groupId)
                             requireGroupAccess(db, selection.userId, *selection.groupId, Access::Read);

@@ -43,11 +43,11 @@ std::optional<Answer> parseAnswer(const QByteArray &raw)
 
 } // namespace
 
-ServiceFixture::ServiceFixture(kelvory::server::ServerOptions options)
+ServiceFixture::ServiceFixture(kelvory::server::ServerOptions options) : m_scratch(m_dir.path())
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
-    m_db = kelvory::server::Database::open(m_dir.filePath(QStringLiteral("test.sqlite")));
+    m_db = kelvory::server::Database::open(m_scratch.address());
     m_server = std::make_unique<kelvory::server::Server>(*m_db, options);
     m_port = m_server->listen(QHostAddress::LocalHost, 0);
     if (m_port == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/server.h"
+#include "scratch_database.h"
 #include "storage/database.h"
 
 #include <QHostAddress>
@@ -22,7 +23,8 @@ struct Answer
     QByteArray header(const QByteArray &name) const;
 };
 
-// The real server on 127.0.0.1 (a free port) over a database in a temporary folder.
+// The real server on 127.0.0.1 (a free port) over a scratch database (SQLite in a temporary folder,
+// or PostgreSQL when the test run names a server).
 class ServiceFixture
 {
 public:
@@ -48,6 +50,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    ScratchDatabase m_scratch;
     std::unique_ptr<kelvory::server::Database> m_db;
     std::unique_ptr<kelvory::server::Server> m_server;
     quint16 m_port = 0;
