@@ -34,6 +34,11 @@ private Q_SLOTS:
         QTest::newRow("port in use") << true << QString() << QByteArray("cannot listen on 127.0.0.1:");
         QTest::newRow("unopenable database")
             << false << "/dev/null/x.sqlite" << QByteArray("cannot open database /dev/null/x.sqlite");
+        QTest::newRow("password in the database address")
+            << false << "postgresql://kelvory:s3cret@127.0.0.1:1/tasks" << QByteArray("--db expects postgresql://");
+        QTest::newRow("PostgreSQL without an attachments folder")
+            << false << "postgresql://kelvory@127.0.0.1:1/tasks"
+            << QByteArray("a PostgreSQL database needs --attachments");
     }
 
     void serveFailsAtOnceWithOneLine()
@@ -50,6 +55,7 @@ private Q_SLOTS:
         QVERIFY(run.exitCode > 0);
         QCOMPARE(run.err.count('\n'), 1);
         QVERIFY2(run.err.startsWith("kelvory-server: " + message), run.err.constData());
+        QVERIFY(!run.err.contains("s3cret"));
     }
 
     void addUserReadsPasswordFromInput()

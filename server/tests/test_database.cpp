@@ -1,6 +1,7 @@
 // Opening and migrating the database file.
 
 #include "storage/database.h"
+#include "storage/database_address.h"
 #include "storage/migrations.h"
 
 #include <QSqlDatabase>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using kelvory::server::Database;
+using kelvory::server::DatabaseAddress;
 
 namespace {
 
@@ -122,6 +124,49 @@ private Q_SLOTS:
             QFAIL("an unusable file was opened");
         } catch (const std::runtime_error &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(path), error.what());
+        }
+    }
+
+    void readsPostgresqlAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("described");
+        QTest::newRow("host and port") << "postgresql://kelvory@db.internal:5433/tasks"
+                                       << "postgresql://kelvory@db.internal:5433/tasks";
+        QTest::newRow("default port") << "postgres://kelvory@10.0.0.7/tasks"
+                                      << "postgresql://kelvory@10.0.0.7:5432/tasks";
+        QTest::newRow("socket folder") << "postgresql://kelvory@/tasks?host=/run/postgresql"
+                                       << "postgresql://kelvory@/tasks?host=/run/postgresql";
+    }
+
+    void readsPostgresqlAddresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, described);
+        QVERIFY(DatabaseAddress::isPostgresqlUrl(url));
+        QCOMPARE(DatabaseAddress::postgresql(url).describe(), described);
+    }
+
+    // A password in the address would be visible to every user in the process list: refused, and
+    // the refusal does not repeat it.
+    void refusesMalformedPostgresqlAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("password") << "postgresql://kelvory:s3cret-pw@db/tasks";
+        QTest::newRow("no user") << "postgresql://db/tasks";
+        QTest::newRow("no database") << "postgresql://kelvory@db/";
+        QTest::newRow("no host") << "postgresql://kelvory@/tasks";
+        QTest::newRow("unknown setting") << "postgresql://kelvory@db/tasks?sslmode=disable";
+    }
+
+    void refusesMalformedPostgresqlAddresses()
+    {
+        QFETCH(QString, url);
+        try {
+            DatabaseAddress::postgresql(url);
+            QFAIL("a malformed address was accepted");
+        } catch (const std::invalid_argument &error) {
+            QVERIFY2(!QString::fromUtf8(error.what()).contains(QStringLiteral("s3cret")), error.what());
         }
     }
 };

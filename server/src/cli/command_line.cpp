@@ -112,10 +112,10 @@ bool parseListenAddress(const QString &text, QHostAddress &address, quint16 &por
     return true;
 }
 
-std::unique_ptr<Database> openDatabase(const QCommandLineParser &parser)
+std::unique_ptr<Database> openDatabase(const QCommandLineParser &parser, bool storesFiles = false)
 {
     try {
-        return Database::open(databaseAddress(parser));
+        return Database::open(databaseAddress(parser, storesFiles));
     } catch (const std::exception &error) {
         printError(QString::fromUtf8(error.what()));
         return nullptr;
@@ -192,7 +192,7 @@ int serve(const QStringList &arguments)
         options.publicUrl = *publicUrl;
     }
     raiseOpenFileLimit();
-    const std::unique_ptr<Database> db = openDatabase(parser);
+    const std::unique_ptr<Database> db = openDatabase(parser, true);
     if (!db)
         return failed;
 
@@ -264,7 +264,7 @@ int seedDemoAccount(const QStringList &arguments)
     int status = 0;
     if (!parseOptions(parser, arguments, status))
         return status;
-    const std::unique_ptr<Database> db = openDatabase(parser);
+    const std::unique_ptr<Database> db = openDatabase(parser, true);
     if (!db)
         return failed;
 

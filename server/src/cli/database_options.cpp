@@ -41,14 +41,14 @@ QList<QCommandLineOption> databaseOptions()
     };
 }
 
-DatabaseAddress databaseAddress(const QCommandLineParser &parser)
+DatabaseAddress databaseAddress(const QCommandLineParser &parser, bool storesFiles)
 {
     const QString db = parser.value(dbName);
     DatabaseAddress address;
     if (DatabaseAddress::isPostgresqlUrl(db)) {
         address = DatabaseAddress::postgresql(db);
         address.passwordFile = parser.value(passwordFileName);
-        if (!parser.isSet(attachmentsName))
+        if (storesFiles && !parser.isSet(attachmentsName))
             throw std::invalid_argument("a PostgreSQL database needs --attachments FOLDER");
     } else {
         if (parser.isSet(passwordFileName))
