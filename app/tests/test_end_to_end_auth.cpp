@@ -2,19 +2,16 @@
 // free loopback port with a temporary database.
 
 #include "await_task.h"
+#include "in_process_service.h"
 
 #include "accounts/accounts.h"
-#include "storage/database.h"
-#include "http/server.h"
 
 #include "platform/memory_secure_store.h"
 #include "providers/auth_provider.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelvory::server;
@@ -29,22 +26,17 @@ private Q_SLOTS:
     void wrongPasswordShowsTheServiceMessage();
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<Server> m_server;
+    std::unique_ptr<InProcessService> m_service;
     QString m_base;
     QNetworkAccessManager m_network;
 };
 
 void TestEndToEndAuth::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_db = Database::open(m_dir.filePath("service.sqlite"));
-    createUser(*m_db, "Ann@Example.com", "ann", "Ann Lee", "correct horse");
-    m_server = std::make_unique<Server>(*m_db);
-    const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-    QVERIFY(port != 0);
-    m_base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    m_service = std::make_unique<InProcessService>(
+        [](Database &db) { createUser(db, "Ann@Example.com", "ann", "Ann Lee", "correct horse"); });
+    QVERIFY(m_service->isRunning());
+    m_base = m_service->baseUrl();
 }
 
 void TestEndToEndAuth::signInProfileAndSignOut()

@@ -3,14 +3,13 @@
 // shared with Sam as view-only, published and its link reset.
 
 #include "await_task.h"
-#include "storage/database.h"
 #include "demo/demo_seed.h"
+#include "in_process_service.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/auth_provider.h"
 #include "providers/task_list_listener.h"
 #include "providers/todo_provider.h"
-#include "http/server.h"
 #include "services/api_client.h"
 #include "services/settings_service.h"
 #include "views/attachment_list_state.h"
@@ -18,7 +17,6 @@
 #include "views/todo_editor_state.h"
 
 #include <QFile>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -90,8 +88,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<Server> m_server;
+    std::unique_ptr<InProcessService> m_service;
     QString m_base;
     QNetworkAccessManager m_network;
 };
@@ -99,12 +96,9 @@ private:
 void TestEndToEndTaskScreens::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_db = Database::open(m_dir.filePath("service.sqlite"));
-    seedDemo(*m_db, QStringLiteral("kelvory-demo"));
-    m_server = std::make_unique<Server>(*m_db);
-    const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-    QVERIFY(port != 0);
-    m_base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    m_service = std::make_unique<InProcessService>(InProcessService::seedDemo);
+    QVERIFY(m_service->isRunning());
+    m_base = m_service->baseUrl();
 }
 
 void TestEndToEndTaskScreens::taskMadeSharedAndPublished()

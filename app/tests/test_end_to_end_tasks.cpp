@@ -3,22 +3,19 @@
 
 #include "accounts/accounts.h"
 #include "await_task.h"
+#include "in_process_service.h"
 #include "calendar/calendar_feeds.h"
-#include "storage/database.h"
 #include "calendar/feed_settings.h"
 #include "platform/memory_secure_store.h"
-#include "http/server.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
 #include "services/auth_service.h"
 #include "services/share_service.h"
 #include "services/todo_service.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -91,9 +88,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<Person> signIn(const QString &login);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<Server> m_server;
+    std::unique_ptr<InProcessService> m_service;
     QString m_base;
     QNetworkAccessManager m_network;
     qint64 m_annId = 0;
@@ -101,14 +96,12 @@ private:
 
 void TestEndToEndTasks::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_db = Database::open(m_dir.filePath("service.sqlite"));
-    m_annId = createUser(*m_db, "ann@example.com", "ann", "Ann Lee", "correct horse");
-    createUser(*m_db, "bo@example.com", "bo", "Bo Berg", "battery staple");
-    m_server = std::make_unique<Server>(*m_db);
-    const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-    QVERIFY(port != 0);
-    m_base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    m_service = std::make_unique<InProcessService>([this](Database &db) {
+        m_annId = createUser(db, "ann@example.com", "ann", "Ann Lee", "correct horse");
+        createUser(db, "bo@example.com", "bo", "Bo Berg", "battery staple");
+    });
+    QVERIFY(m_service->isRunning());
+    m_base = m_service->baseUrl();
 }
 
 std::unique_ptr<Person> TestEndToEndTasks::signIn(const QString &login)
@@ -207,7 +200,7 @@ void TestEndToEndTasks::attachments()
 
 void TestEndToEndTasks::calendarEvents()
 {
-    addCalendarFeed(*m_db, m_annId, FeedSettings { "Team", QStringLiteral("#22c55e"), std::nullopt }, weeklyStandup);
+    addCalendarFeed(m_service->database(), m_annId, FeedSettings { "Team", QStringLiteral("#22c55e"), std::nullopt }, weeklyStandup);
     const auto ann = signIn("ann");
     const auto events = awaitTask(ann->todos.fetchEvents(QDate(2025, 3, 10), QDate(2025, 3, 16)));
     QCOMPARE(events.size(), 1);

@@ -3,9 +3,7 @@
 // service, and the menu is published again without it.
 
 #include "await_task.h"
-#include "storage/database.h"
-#include "demo/demo_seed.h"
-#include "http/server.h"
+#include "in_process_service.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "platform/tray_widget_bridge.h"
@@ -18,13 +16,9 @@
 #include "services/widget_service.h"
 
 #include <QAction>
-#include <QHostAddress>
 #include <QMenu>
 #include <QNetworkAccessManager>
-#include <QTemporaryDir>
 #include <QTest>
-
-using namespace kelvory::server;
 
 namespace {
 
@@ -61,21 +55,15 @@ private Q_SLOTS:
     void trayTicksOffATask();
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<Server> m_server;
+    std::unique_ptr<InProcessService> m_service;
     QString m_base;
 };
 
 void TestEndToEndTray::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_db = Database::open(m_dir.filePath("service.sqlite"));
-    seedDemo(*m_db, QStringLiteral("kelvory-demo"));
-    m_server = std::make_unique<Server>(*m_db);
-    const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-    QVERIFY(port != 0);
-    m_base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    m_service = std::make_unique<InProcessService>(InProcessService::seedDemo);
+    QVERIFY(m_service->isRunning());
+    m_base = m_service->baseUrl();
 }
 
 void TestEndToEndTray::trayTicksOffATask()

@@ -1,31 +1,25 @@
-// The main screen driven as a person would, against the real service started in-process on a
-// free loopback port with the demo data, signed in as the demo account.
+// The main screen and the time views driven as a person would, against the real service started
+// in-process on a free loopback port with the demo data, signed in as the demo account.
 
 #include "await_task.h"
-#include "storage/database.h"
-#include "demo/demo_seed.h"
+#include "in_process_service.h"
 #include "kelvory_app.h"
 #include "platform/memory_secure_store.h"
 #include "platform/memory_shared_store.h"
 #include "providers/auth_provider.h"
-#include "http/server.h"
 #include "services/api_client.h"
 #include "services/api_exception.h"
 #include "services/settings_service.h"
 #include "services/todo_service.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KelvoryPlugin)
-
-using namespace kelvory::server;
 
 // The service with the demo data and the application root signed in to it. QML reaches it as
 // the singleton Service of the module KelvoryEndToEnd; its calls ask the service directly, past
@@ -35,13 +29,9 @@ class ServiceFixture : public QObject
     Q_OBJECT
 
 public:
-    ServiceFixture()
+    ServiceFixture() : m_service(InProcessService::seedDemo)
     {
-        m_db = Database::open(m_dir.filePath("service.sqlite"));
-        seedDemo(*m_db, QStringLiteral("kelvory-demo"));
-        m_server = std::make_unique<Server>(*m_db);
-        const quint16 port = m_server->listen(QHostAddress::LocalHost, 0);
-        m_api = std::make_unique<ApiClient>(&m_network, &m_secureStore, QStringLiteral("http://127.0.0.1:%1").arg(port));
+        m_api = std::make_unique<ApiClient>(&m_network, &m_secureStore, m_service.baseUrl());
         m_settings = std::make_unique<SettingsService>(&m_sharedStore);
         m_app = std::make_unique<KelvoryApp>(m_api.get(), m_settings.get());
         m_todos = std::make_unique<TodoService>(m_api.get());
@@ -67,6 +57,23 @@ public:
         return QStringLiteral("gone");
     }
 
+    // The task's due moment on the service as "yyyy-MM-dd HH:mm" with its estimate in minutes
+    // after a space ("2026-03-25 10:00 45"); empty when the task is gone.
+    Q_INVOKABLE QString taskDue(qint64 id)
+    {
+        for (const Todo &todo : awaitTask(m_todos->fetchTodos())) {
+            if (todo.id() == id && todo.dueDate()) {
+                return QStringLiteral("%1 %2 %3")
+                    .arg(todo.dueDate()->toString(Qt::ISODate), todo.dueTime().value_or(QString()).left(5))
+                    .arg(todo.estimatedMinutes().value_or(0));
+            }
+        }
+        return {};
+    }
+
+    // Deletes the task on the service, behind the screens' back.
+    Q_INVOKABLE void deleteTask(qint64 id) { awaitTask(m_todos->deleteTodo(id)); }
+
     // Each group the demo account sees, as its path ("Work / Clients").
     Q_INVOKABLE QStringList groupPaths()
     {
@@ -77,9 +84,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<Server> m_server;
+    InProcessService m_service;
     QNetworkAccessManager m_network;
     MemorySecureStore m_secureStore;
     MemorySharedStore m_sharedStore;
