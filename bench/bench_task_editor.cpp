@@ -3,23 +3,12 @@
 // against one frame interval at 60 Hz (16.7 ms) and against an empty sheet of the same size
 // (the floor: making a popup and drawing a full window).
 
-#include "kelvory_app.h"
+#include "bench_window.h"
 #include "models/json_document.h"
 #include "models/record_read.h"
 #include "models/todo.h"
-#include "platform/memory_secure_store.h"
-#include "platform/memory_shared_store.h"
-#include "services/api_client.h"
-#include "services/settings_service.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QNetworkAccessManager>
-#include <QQmlApplicationEngine>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
@@ -41,20 +30,61 @@ Todo fullTask(int rows)
                                     R"("content_type":"application/pdf","url":"/f/%1"})")
                          .arg(i + 1));
     }
-    const QString json = QStringLiteral(R"([{"id":1,"title":"Prepare the board meeting","notes":"Slides and minutes",)"
-                                        R"("priority":3,"due_date":"2025-03-20","due_time":"09:30","estimated_minutes":90,)"
-                                        R"("access":"owner","reminders":[%1],"attachments":[%2]}])")
-                             .arg(reminders.join(u','), files.join(u','));
+    const QString json
+        = QStringLiteral(R"([{"id":1,"title":"Prepare the board meeting","notes":"Slides and minutes",)"
+                         R"("priority":3,"due_date":"2025-03-20","due_time":"09:30","estimated_minutes":90,)"
+                         R"("access":"owner","reminders":[%1],"attachments":[%2]}])")
+              .arg(reminders.join(u','), files.join(u','));
     return json::readList<Todo>(json::answerRoot(JsonDocument::parse(json.toUtf8()))).first();
 }
 
-struct EditorWindow
+// The editor and the empty sheet, opened by the window's functions.
+BenchWindow *theWindow = nullptr;
+
+// Times each call of `open` to the first frame after it, closing the sheet between calls.
+void measureOpening(benchmark::State &state, const std::function<void()> &open)
 {
-    EditorWindow() :
-        api(&network, &secureStore, QStringLiteral("http://127.0.0.1:9")), settings(&sharedStore), app(&api, &settings)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.loadData(R"(
+    BenchWindow &w = *theWindow;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        open();
+        if (!w.nextFrame()) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QMetaObject::invokeMethod(w.window(), "closeEditor");
+        w.nextFrame();
+    }
+}
+
+void BM_EditorFirstFrameWith10RemindersAnd10Files(benchmark::State &state)
+{
+    const QVariant task = QVariant::fromValue(fullTask(int(state.range(0))));
+    measureOpening(state, [&task] { QMetaObject::invokeMethod(theWindow->window(), "openOn", Q_ARG(QVariant, task)); });
+    state.counters["frame_interval_ms"] = 1000.0 / 60.0;
+}
+
+void BM_EmptySheetFirstFrame(benchmark::State &state)
+{
+    measureOpening(state, [] { QMetaObject::invokeMethod(theWindow->window(), "openEmpty"); });
+}
+
+BENCHMARK(BM_EmptySheetFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_EditorFirstFrameWith10RemindersAnd10Files)
+    ->Arg(0)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BenchApplication application(argc, argv);
+    BenchWindow window(R"(
             import QtQuick
             import QtQuick.Controls
             import Kelvory
@@ -93,78 +123,11 @@ struct EditorWindow
                     }
                 }
             })");
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    }
-
-    bool nextFrame()
-    {
-        QEventLoop loop;
-        QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
-        window->update();
-        return loop.exec() == 0;
-    }
-
-    QNetworkAccessManager network;
-    MemorySecureStore secureStore;
-    MemorySharedStore sharedStore;
-    ApiClient api;
-    SettingsService settings;
-    KelvoryApp app;
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = nullptr;
-};
-
-EditorWindow *theWindow = nullptr;
-
-// Times each call of `open` to the first frame after it, closing the sheet between calls.
-void measureOpening(benchmark::State &state, const std::function<void()> &open)
-{
-    EditorWindow &w = *theWindow;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        open();
-        if (!w.nextFrame()) {
-            state.SkipWithError("no frame was drawn");
-            break;
-        }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        QMetaObject::invokeMethod(w.window, "closeEditor");
-        w.nextFrame();
-    }
-}
-
-void BM_EditorFirstFrameWith10RemindersAnd10Files(benchmark::State &state)
-{
-    const QVariant task = QVariant::fromValue(fullTask(int(state.range(0))));
-    measureOpening(state, [&task] { QMetaObject::invokeMethod(theWindow->window, "openOn", Q_ARG(QVariant, task)); });
-    state.counters["frame_interval_ms"] = 1000.0 / 60.0;
-}
-
-void BM_EmptySheetFirstFrame(benchmark::State &state)
-{
-    measureOpening(state, [] { QMetaObject::invokeMethod(theWindow->window, "openEmpty"); });
-}
-
-BENCHMARK(BM_EmptySheetFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_EditorFirstFrameWith10RemindersAnd10Files)->Arg(0)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QGuiApplication application(argc, argv);
-    EditorWindow window;
-    if (!window.window) {
+    if (!window.window()) {
         std::fputs("bench_task_editor: the window did not load\n", stderr);
         return 1;
     }
     window.nextFrame();
     theWindow = &window;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return application.run();
 }

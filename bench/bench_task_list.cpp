@@ -4,49 +4,27 @@
 // and the memory the loaded list costs (resident size with 10,000 tasks against the same
 // process with none).
 
-#include "task_list_answers.h"
-
-#include "kelvory_app.h"
+#include "bench_window.h"
 #include "models/json_document.h"
 #include "models/record_read.h"
-#include "platform/memory_secure_store.h"
-#include "platform/memory_shared_store.h"
 #include "providers/todo_provider.h"
-#include "services/api_client.h"
-#include "services/settings_service.h"
+#include "task_list_answers.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
-#include <QNetworkAccessManager>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(KelvoryPlugin)
 
 namespace {
 
-// The application root over in-memory stores and a service address nobody answers, with the
-// list in a window of its own.
+// The list in a window of its own.
 struct ListWindow
 {
     ListWindow() :
-        api(&network, &secureStore, QStringLiteral("http://127.0.0.1:9")),
-        settings(&sharedStore),
-        app(&api, &settings),
-        groups(json::readList<Category>(json::answerRoot(JsonDocument::parse(groupListAnswer()))))
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.loadData(R"(
+        scene(R"(
             import QtQuick
             import Kelvory
             Window {
@@ -59,12 +37,14 @@ struct ListWindow
                     anchors.fill: parent
                     now: new Date(2025, 2, 10, 9, 0)
                 }
-            })");
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-        list = window ? window->findChild<QQuickItem *>(QStringLiteral("taskList")) : nullptr;
+            })"),
+        list(scene.item(QStringLiteral("taskList"))),
+        groups(json::readList<Category>(json::answerRoot(JsonDocument::parse(groupListAnswer()))))
+    {
     }
 
-    void show(const QList<Todo> &shown) { app.todos()->applyLoaded(shown, groups, {}); }
+    void show(const QList<Todo> &shown) { scene.app().todos()->applyLoaded(shown, groups, {}); }
+    bool nextFrame() { return scene.nextFrame(); }
 
     // The 10,000 tasks, read from the answer on first use.
     const QList<Todo> &tasks()
@@ -74,27 +54,10 @@ struct ListWindow
         return loaded;
     }
 
-    // Runs the event loop until the window has drawn its next frame.
-    bool nextFrame()
-    {
-        QEventLoop loop;
-        QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
-        window->update();
-        return loop.exec() == 0;
-    }
-
-    QNetworkAccessManager network;
-    MemorySecureStore secureStore;
-    MemorySharedStore sharedStore;
-    ApiClient api;
-    SettingsService settings;
-    KelvoryApp app;
-    QList<Todo> loaded;
+    BenchWindow scene;
+    QQuickItem *list;
     QList<Category> groups;
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = nullptr;
-    QQuickItem *list = nullptr;
+    QList<Todo> loaded;
 };
 
 ListWindow *theWindow = nullptr;
@@ -110,12 +73,6 @@ double residentMegabytes()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
-}
-
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[std::min(values.size() - 1, size_t(share * double(values.size())))];
 }
 
 void BM_ListFirstFrameOf10000Tasks(benchmark::State &state)
@@ -187,8 +144,7 @@ BENCHMARK(BM_ScrollThrough10000Tasks)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QGuiApplication application(argc, argv);
+    BenchApplication application(argc, argv);
     ListWindow window;
     if (!window.list) {
         std::fputs("bench_task_list: the list did not load\n", stderr);
@@ -196,8 +152,5 @@ int main(int argc, char **argv)
     }
     window.nextFrame();
     theWindow = &window;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return application.run();
 }
