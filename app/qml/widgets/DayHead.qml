@@ -2,7 +2,8 @@ import QtQuick
 import Kelvory
 
 // The head of a grid column: a small letter-spaced label over a large one. Today's head is
-// tinted teal.
+// tinted teal: pale with dark ink in the light theme, a deep tint with light ink in the dark one,
+// where the pale fill would glare.
 Rectangle {
     id: head
 
@@ -12,8 +13,9 @@ Rectangle {
     property string spoken
 
     readonly property appPalette palette: PaletteContext.palette
+    readonly property color todayInk: PaletteContext.dark ? "#5eead4" : "#0f766e"
 
-    color: today ? "#f0fdfa" : palette.surface
+    color: !today ? palette.surface : PaletteContext.dark ? Qt.tint(palette.surface, "#2914b8a6") : "#f0fdfa"
     Accessible.role: Accessible.ColumnHeader
     Accessible.name: spoken
 
@@ -25,7 +27,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: head.label
             textFormat: Text.PlainText
-            color: head.today ? "#0f766e" : head.palette.muted
+            color: head.today ? head.todayInk : head.palette.muted
             font.family: PaletteContext.theme.fontFamily
             font.pixelSize: 10
             font.weight: Font.DemiBold
@@ -35,7 +37,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: head.number
             textFormat: Text.PlainText
-            color: head.today ? "#0f766e" : head.palette.text
+            color: head.today ? head.todayInk : head.palette.text
             font.family: PaletteContext.theme.fontFamily
             font.pixelSize: 18
             font.weight: Font.Bold

@@ -22,7 +22,7 @@ Rectangle {
         width: parent.width - 12
         text: hint.times
         elide: Text.ElideRight
-        color: "#0f766e"
+        color: PaletteContext.dark ? "#5eead4" : "#0f766e"
         font.family: PaletteContext.theme.fontFamily
         font.pixelSize: 11
         font.weight: Font.DemiBold

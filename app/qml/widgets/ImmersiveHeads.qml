@@ -2,7 +2,7 @@ import QtQuick
 import Kelvory
 
 // The full-screen timeline's day heads: an empty cell over the ruler, then each shown day's date,
-// today's in teal.
+// today's in teal (a deep tint with light ink in the dark theme, as the grid's heads).
 Rectangle {
     id: heads
 
@@ -12,6 +12,7 @@ Rectangle {
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property var days: plan.days
+    readonly property color todayInk: PaletteContext.dark ? "#5eead4" : "#0f766e"
 
     height: 40
     color: palette.surface
@@ -30,7 +31,7 @@ Rectangle {
                 objectName: "immersiveHead"
                 width: (heads.width - heads.rulerWidth) / Math.max(1, heads.days.length)
                 height: heads.height
-                color: today ? "#f0fdfa" : "transparent"
+                color: !today ? "transparent" : PaletteContext.dark ? Qt.tint(heads.palette.surface, "#2914b8a6") : "#f0fdfa"
                 Accessible.role: Accessible.ColumnHeader
                 Accessible.name: TimelineFacts.spokenDay(modelData.date, heads.now)
 
@@ -41,7 +42,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     text: WeekViewText.immersiveHead(modelData.date, heads.days.length === 1)
-                    color: parent.today ? "#0f766e" : heads.palette.muted
+                    color: parent.today ? heads.todayInk : heads.palette.muted
                     font.family: PaletteContext.theme.fontFamily
                     font.pixelSize: heads.days.length === 1 ? 14 : 12
                     font.weight: Font.Bold

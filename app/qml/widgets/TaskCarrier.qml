@@ -27,14 +27,16 @@ Item {
     }
 
     function carryTo(scenePoint) {
-        const here = carrier.mapFromItem(null, scenePoint.x, scenePoint.y)
-        card.x = here.x - 60
-        card.y = here.y - 14
         const over = hourArea.mapFromItem(null, scenePoint.x, scenePoint.y)
         if (over.x >= 0 && over.x < hourArea.width && over.y >= 0 && over.y < hourArea.height)
             carry.hoverAt(Math.min(Math.floor(over.x / columnWidth), dayCount - 1), over.y + hourArea.contentY)
         else
             carry.leave()
+        // Centred over the pointer; over the hours it rides just above it, so that the drop
+        // hint that starts at the pointer stays in sight.
+        const here = carrier.mapFromItem(null, scenePoint.x, scenePoint.y)
+        card.x = here.x - 60
+        card.y = carry.hovering ? here.y - card.height - 6 : here.y - 14
     }
 
     function drop() {
