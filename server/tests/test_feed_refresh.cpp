@@ -1,5 +1,6 @@
 // Feeds fetched from the web: a refresh replaces the events; a failed one keeps the last good copy
-// and logs one line without the address; the download refuses other schemes and oversized files.
+// and logs one line without the address; one instance fetches a feed at a time; the download
+// refuses other schemes and oversized files.
 
 #include "calendar/calendar_feed_store.h"
 #include "calendar/calendar_feeds.h"
@@ -90,6 +91,23 @@ private Q_SLOTS:
         m_host.serve(calendarWith("Retro"));
         refreshRound();
         QCOMPARE(summaries(), QStringList { QStringLiteral("Retro") });
+    }
+
+    // Of several instances on one PostgreSQL database, one fetches a feed at a time: a round that
+    // finds the feed's fetch claimed by another connection leaves it; once freed, it is fetched.
+    void leavesAFeedAnotherInstanceIsFetching()
+    {
+        if (m_service->db().engine() != Engine::Postgresql)
+            QSKIP("a SQLite file has one service");
+        const std::unique_ptr<Database> other = Database::open(m_service->db().address());
+        QVERIFY(claimFeedFetch(*other, m_feedId));
+        m_host.serve(calendarWith("Planning"));
+        const int before = m_host.requests();
+        refreshRound();
+        QCOMPARE(m_host.requests(), before);
+        releaseFeedFetch(*other, m_feedId);
+        refreshRound();
+        QCOMPARE(m_host.requests(), before + 1);
     }
 
     void failedRefreshKeepsTheLastGoodCopy_data()

@@ -46,6 +46,34 @@ std::vector<UrlFeed> urlFeeds(const Database &db)
     return result;
 }
 
+namespace {
+
+// The first half of each feed's advisory lock key ("KlFd"); the second is the feed's id.
+constexpr int feedLockSpace = 0x4b6c4664;
+
+QString feedLockCall(const char *function)
+{
+    return QStringLiteral("SELECT %1(%2, CAST(CAST(? AS BIGINT) % 2147483647 AS INTEGER))")
+        .arg(QLatin1String(function))
+        .arg(feedLockSpace);
+}
+
+} // namespace
+
+bool claimFeedFetch(const Database &db, qint64 feedId)
+{
+    if (db.engine() != Engine::Postgresql)
+        return true;
+    QSqlQuery claimed = db.run(feedLockCall("pg_try_advisory_lock"), { feedId });
+    return claimed.next() && claimed.value(0).toBool();
+}
+
+void releaseFeedFetch(const Database &db, qint64 feedId)
+{
+    if (db.engine() == Engine::Postgresql)
+        db.run(feedLockCall("pg_advisory_unlock"), { feedId });
+}
+
 std::vector<StoredEvent> storedEventsBetween(const Database &db, qint64 userId, qint64 from, qint64 to)
 {
     QSqlQuery query = db.run(QStringLiteral("SELECT f.id, f.name, f.colour, e.component FROM calendar_events e "

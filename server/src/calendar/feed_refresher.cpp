@@ -28,7 +28,8 @@ FeedRefresher::FeedRefresher(const Database &db, std::chrono::milliseconds inter
 
 FeedRefresher::~FeedRefresher()
 {
-    // Transfers still running end with the network manager; nothing is stored for them.
+    // Transfers still running end with the network manager; nothing is stored for them, and their
+    // claims end with the database connection.
     const QList<QNetworkReply *> replies = m_network.findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies)
         reply->disconnect();
@@ -54,13 +55,39 @@ void FeedRefresher::refreshAll()
         Q_EMIT roundFinished();
         return;
     }
+    // A feed another instance is fetching right now is left to it.
+    std::erase_if(feeds, [this](const UrlFeed &feed) { return !claim(feed.id); });
+    if (feeds.empty()) {
+        Q_EMIT roundFinished();
+        return;
+    }
     m_pending = static_cast<int>(feeds.size());
     for (const UrlFeed &feed : feeds) {
         downloadFeed(m_network, feed.url, [this, feed](FeedDownloadResult result) {
             store(feed, result);
+            release(feed.id);
             if (--m_pending == 0)
                 Q_EMIT roundFinished();
         });
+    }
+}
+
+bool FeedRefresher::claim(qint64 feedId)
+{
+    try {
+        return claimFeedFetch(m_db, feedId);
+    } catch (const std::exception &error) {
+        qCWarning(lcServer) << "Could not claim a calendar feed's fetch:" << error.what();
+        return false;
+    }
+}
+
+void FeedRefresher::release(qint64 feedId)
+{
+    try {
+        releaseFeedFetch(m_db, feedId);
+    } catch (const std::exception &error) {
+        qCWarning(lcServer) << "Could not release a calendar feed's fetch:" << error.what();
     }
 }
 

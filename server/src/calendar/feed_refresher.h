@@ -16,8 +16,9 @@ struct UrlFeed;
 inline constexpr std::chrono::minutes feedRefreshInterval { 30 };
 
 // Fetches every feed that has a web address again, at once and then at a fixed interval, while
-// the service runs. A fetch that fails, or brings something that is not iCalendar, leaves the
-// feed's last good events in place and writes one line to the log.
+// the service runs; of several instances on one PostgreSQL database, one fetches a given feed at a
+// time. A fetch that fails, or brings something that is not iCalendar, leaves the feed's last good
+// events in place and writes one line to the log.
 class FeedRefresher : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ Q_SIGNALS:
 
 private:
     void store(const UrlFeed &feed, const FeedDownloadResult &result);
+    bool claim(qint64 feedId);
+    void release(qint64 feedId);
 
     const Database &m_db;
     QTimer m_timer;
