@@ -300,6 +300,18 @@ void TestWeekView::hourLabels()
     QCOMPARE(HourRuler::label(13, 46), QString("13:00"));
 }
 
+namespace {
+
+QStringList requestPaths(const RecordingServer &server)
+{
+    QStringList paths;
+    for (const auto &request : server.requests())
+        paths.append(request.path);
+    return paths;
+}
+
+} // namespace
+
 void TestWeekView::eventsBeyondTheLoadedRange()
 {
     RecordingServer server;
@@ -331,13 +343,14 @@ void TestWeekView::eventsBeyondTheLoadedRange()
         view.step(1);
     QTRY_COMPARE(eventSummaries(view.plan()), QStringList { "Fetched" });
     QCOMPARE(server.requests().size(), 5);
-    QCOMPARE(server.requests().last().path, june);
+    // Requests in flight together may reach the server in any order.
+    QVERIFY(requestPaths(server).contains(june));
 
     // The loaded events renewed (the list's poll): the shown week's are asked for again.
     server.clearRequests();
     awaitTask(todos.loadEvents(at("2026-03-04 12:00"), at("2026-05-10 12:00")));
     QTRY_COMPARE(server.requests().size(), 2);
-    QCOMPARE(server.requests().at(1).path, june);
+    QVERIFY(requestPaths(server).contains(june));
 
     // Back in range without asking.
     server.clearRequests();
