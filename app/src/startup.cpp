@@ -74,9 +74,13 @@ void KelvoryRuntime::handleTap(const QString &address)
     const QUrl url(address);
     if (url.scheme() != u"kelvory")
         return;
-    tapThenReload(url, DeviceContext{m_secureStore.get(), m_sharedStore.get(), m_api->apiBase(), m_widget.get(),
-                                     m_notifications.get()},
-                  m_app->todos());
+    tapThenReload(url, device(), m_app->todos());
+}
+
+DeviceContext KelvoryRuntime::device() const
+{
+    return {m_secureStore.get(), m_sharedStore.get(), QString::fromUtf8(AppConfig::apiBase), m_widget.get(),
+            m_notifications.get()};
 }
 
 std::unique_ptr<KelvoryRuntime> startKelvory()
@@ -99,10 +103,8 @@ std::unique_ptr<KelvoryRuntime> startKelvory()
     // The widget (the tray) and the background refresh share only the stores with the window.
     r.m_tray = std::make_unique<TrayWidgetBridge>(r.m_sharedStore.get());
     r.m_widget = std::make_unique<WidgetService>(r.m_sharedStore.get(), r.m_settings.get(), r.m_tray.get());
-    const DeviceContext device{r.m_secureStore.get(), r.m_sharedStore.get(), QString::fromUtf8(AppConfig::apiBase),
-                               r.m_widget.get(), r.m_notifications.get()};
     r.m_background = std::make_unique<TimerBackgroundScheduler>();
-    initBackgroundRefresh(*r.m_background, device);
+    initBackgroundRefresh(*r.m_background, r.device());
     try {
         r.m_tray->setTapHandler([&r](const QUrl &address) { r.handleTap(address.toString()); });
     } catch (const WidgetError &error) {
@@ -113,7 +115,8 @@ std::unique_ptr<KelvoryRuntime> startKelvory()
     // session restore that the application root starts.
     r.m_network = std::make_unique<QNetworkAccessManager>();
     // The shared store also marks a session that was ended but stayed in the secure store.
-    r.m_api = std::make_unique<ApiClient>(r.m_network.get(), r.m_secureStore.get(), device.apiBase, r.m_sharedStore.get());
+    r.m_api = std::make_unique<ApiClient>(r.m_network.get(), r.m_secureStore.get(), QString::fromUtf8(AppConfig::apiBase),
+                                         r.m_sharedStore.get());
     r.m_app = std::make_unique<KelvoryApp>(r.m_api.get(), r.m_settings.get());
     r.m_app->attachDevice(r.m_notifications.get(), r.m_widget.get());
     QObject::connect(r.m_app->settings(), &SettingsProvider::widgetSettingsChanged, r.m_app.get(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/device_context.h"
+
 #include <QString>
 
 #include <memory>
@@ -38,6 +40,8 @@ private:
     friend std::unique_ptr<KelvoryRuntime> startKelvory();
 
     void handleTap(const QString &address);
+    // What a widget tap and the background refresh run with.
+    DeviceContext device() const;
 
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<SecureStore> m_secureStore;
