@@ -33,7 +33,8 @@ Item {
         dayOnly: view.dayOnly
         weekStartsOn: view.weekStartsOn
         showWeekend: view.showWeekend
-        ticking: view.clock === null
+        // Hidden (in the tray) nothing is redrawn, so the clock is not followed either.
+        ticking: view.clock === null && view.Window.visibility !== Window.Hidden
         now: view.clock === null ? new Date() : view.clock
         held: grid.busy
         onRefused: message => refusal.show(message)

@@ -30,7 +30,8 @@ Item {
         dayOnly: wideGrid.dayOnly
         weekStartsOn: wideGrid.weekStartsOn
         showWeekend: wideGrid.showWeekend
-        ticking: wideGrid.clock === null
+        // Hidden (in the tray) nothing is redrawn, so the clock is not followed either.
+        ticking: wideGrid.clock === null && wideGrid.Window.visibility !== Window.Hidden
         now: wideGrid.clock === null ? new Date() : wideGrid.clock
         held: grid.busy
         onRefused: message => refusal.show(message)

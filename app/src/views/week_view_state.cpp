@@ -118,6 +118,9 @@ void WeekViewState::setTicking(bool ticking)
         return;
     m_ticking = ticking;
     Q_EMIT tickingChanged();
+    // Back from a pause (a hidden window) the present has moved on.
+    if (m_complete && m_ticking)
+        setNow(QDateTime::currentDateTime());
     updateTimer();
 }
 
