@@ -4,25 +4,17 @@
 // bare Qt Quick window and against a window with a few Material controls (the floor of the
 // stack), all spawned as fresh processes on the same platform plugin.
 
-#include "await_task.h"
-#include "config.h"
+#include "demo_service.h"
 #include "kelvory_app.h"
-#include "platform/keychain_secure_store.h"
 #include "providers/auth_provider.h"
 #include "providers/todo_provider.h"
-#include "services/api_client.h"
-#include "services/auth_service.h"
 #include "startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QApplication>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
 #include <QProcess>
-#include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -74,54 +66,6 @@ bool tasksShown(KelvoryApp *app)
 {
     return app->todos()->loadedCount() > 0;
 }
-
-
-// The demo service on the address the application is built for, with a session stored for the
-// demo account, for as long as it lives.
-class DemoService
-{
-public:
-    DemoService()
-    {
-        const QString db = m_dir.filePath(QStringLiteral("demo.sqlite"));
-        const QString binary = QStringLiteral(KELVORY_SERVER_BINARY);
-        const QUrl base(QString::fromUtf8(AppConfig::apiBase));
-        if (QProcess::execute(binary, { QStringLiteral("seed-demo"), QStringLiteral("--db"), db }) != 0)
-            return;
-        m_service.start(binary,
-            { QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("%1:%2").arg(base.host()).arg(base.port()),
-                QStringLiteral("--db"), db });
-        for (int attempt = 0; attempt < 100 && !m_ready; ++attempt) {
-            QTcpSocket probe;
-            probe.connectToHost(base.host(), quint16(base.port()));
-            m_ready = probe.waitForConnected(100);
-            if (!m_ready)
-                QThread::msleep(50);
-        }
-        if (!m_ready)
-            return;
-        QNetworkAccessManager network;
-        KeychainSecureStore store;
-        ApiClient api(&network, &store, base.toString(QUrl::StripTrailingSlash));
-        AuthService auth(&api);
-        try {
-            awaitTask(auth.login(QStringLiteral("demo"), QStringLiteral("kelvory-demo")));
-        } catch (const std::exception &) {
-            m_ready = false;
-        }
-    }
-    ~DemoService()
-    {
-        m_service.terminate();
-        m_service.waitForFinished(5000);
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_service;
-    bool m_ready = false;
-};
 
 // Child: the smallest Qt Quick window, for comparison.
 int runBareWindow(int argc, char **argv)
