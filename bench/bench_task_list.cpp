@@ -24,20 +24,12 @@ namespace {
 struct ListWindow
 {
     ListWindow() :
-        scene(R"(
-            import QtQuick
-            import Kelvory
-            Window {
-                width: 1280
-                height: 800
-                visible: true
-                color: PaletteContext.palette.background
-                TaskList {
-                    objectName: "taskList"
-                    anchors.fill: parent
-                    now: new Date(2025, 2, 10, 9, 0)
-                }
-            })"),
+        scene(desktopWindowAround(R"(
+            TaskList {
+                objectName: "taskList"
+                anchors.fill: parent
+                now: new Date(2025, 2, 10, 9, 0)
+            })")),
         list(scene.item(QStringLiteral("taskList"))),
         groups(json::readList<Category>(json::answerRoot(JsonDocument::parse(groupListAnswer()))))
     {

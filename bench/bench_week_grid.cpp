@@ -61,20 +61,12 @@ QList<CalendarEvent> events(int count)
 struct GridWindow
 {
     GridWindow() :
-        scene(R"(
-            import QtQuick
-            import Kelvory
-            Window {
-                width: 1280
-                height: 800
-                visible: true
-                color: PaletteContext.palette.background
-                WeekGrid {
-                    objectName: "weekGrid"
-                    anchors.fill: parent
-                    now: new Date(2026, 2, 25, 10, 0)
-                }
-            })"),
+        scene(desktopWindowAround(R"(
+            WeekGrid {
+                objectName: "weekGrid"
+                anchors.fill: parent
+                now: new Date(2026, 2, 25, 10, 0)
+            })")),
         grid(scene.item(QStringLiteral("weekGrid"))),
         hours(grid ? grid->findChild<QQuickItem *>(QStringLiteral("hourArea")) : nullptr)
     {

@@ -32,6 +32,20 @@ bool BenchWindow::nextFrame()
     return loop.exec() == 0;
 }
 
+QByteArray desktopWindowAround(const QByteArray &element)
+{
+    return R"(
+        import QtQuick
+        import Kelvory
+        Window {
+            width: 1280
+            height: 800
+            visible: true
+            color: PaletteContext.palette.background
+            )" + element + R"(
+        })";
+}
+
 double percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());

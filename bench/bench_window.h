@@ -41,6 +41,10 @@ private:
     QQuickWindow *m_window = nullptr;
 };
 
+// QML source of a 1280×800 window on the palette's background holding `element` (one QML
+// object that fills it).
+QByteArray desktopWindowAround(const QByteArray &element);
+
 // The value below which `share` (0 to 1) of the values lie.
 double percentile(std::vector<double> values, double share);
 
