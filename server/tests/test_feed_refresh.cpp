@@ -1,6 +1,6 @@
 // Feeds fetched from the web: a refresh replaces the events; a failed one keeps the last good copy
-// and logs one line without the address; one instance fetches a feed at a time; the download
-// refuses other schemes and oversized files.
+// and logs one line without the address; one instance fetches a feed at a time, and none fetches it
+// again soon after another did; the download refuses other schemes and oversized files.
 
 #include "calendar/calendar_feed_store.h"
 #include "calendar/calendar_feeds.h"
@@ -63,13 +63,16 @@ private:
         return result;
     }
 
-    void refreshRound()
+    // One round that finds every feed due: with no interval, a fetch just before does not count.
+    void refreshRound(const Database &db, std::chrono::milliseconds interval = {})
     {
-        FeedRefresher refresher(m_service->db(), std::chrono::hours(1));
+        FeedRefresher refresher(db, interval);
         QSignalSpy finished(&refresher, &FeedRefresher::roundFinished);
         refresher.refreshAll();
         QVERIFY(finished.count() == 1 || finished.wait(20000));
     }
+
+    void refreshRound() { refreshRound(m_service->db()); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -100,7 +103,7 @@ private Q_SLOTS:
         if (m_service->db().engine() != Engine::Postgresql)
             QSKIP("a SQLite file has one service");
         const std::unique_ptr<Database> other = Database::open(m_service->db().address());
-        QVERIFY(claimFeedFetch(*other, m_feedId));
+        QVERIFY(claimFeedFetch(*other, m_feedId, QDateTime::currentMSecsSinceEpoch()));
         m_host.serve(calendarWith("Planning"));
         const int before = m_host.requests();
         refreshRound();
@@ -108,6 +111,22 @@ private Q_SLOTS:
         releaseFeedFetch(*other, m_feedId);
         refreshRound();
         QCOMPARE(m_host.requests(), before + 1);
+    }
+
+    // An instance started a while after another, on the same database, leaves the feed the other
+    // fetched until half its interval has passed (the lock above only keeps fetches from overlapping).
+    void leavesAFeedFetchedLately()
+    {
+        const std::unique_ptr<Database> other = Database::open(m_service->db().address());
+        m_host.serve(calendarWith("Planning"));
+        const int before = m_host.requests();
+        refreshRound();
+        QCOMPARE(m_host.requests(), before + 1);
+        refreshRound(*other, std::chrono::hours(1));
+        refreshRound(m_service->db(), std::chrono::hours(1));
+        QCOMPARE(m_host.requests(), before + 1);
+        refreshRound(*other);
+        QCOMPARE(m_host.requests(), before + 2);
     }
 
     void failedRefreshKeepsTheLastGoodCopy_data()
@@ -171,15 +190,13 @@ private Q_SLOTS:
         QCOMPARE(summaries(), QStringList { QStringLiteral("Kept") });
     }
 
-    void runsAtOnceAndThenOnItsInterval()
+    void fetchesAgainOnItsInterval()
     {
         m_host.serve(calendarWith("Timed"));
         const int before = m_host.requests();
         FeedRefresher refresher(m_service->db(), std::chrono::milliseconds(200));
-        QSignalSpy finished(&refresher, &FeedRefresher::roundFinished);
         refresher.start();
-        QVERIFY(QTest::qWaitFor([&] { return finished.count() >= 2; }, 20000));
-        QVERIFY(m_host.requests() - before >= 2);
+        QVERIFY(QTest::qWaitFor([&] { return m_host.requests() - before >= 2; }, 20000));
         QCOMPARE(summaries(), QStringList { QStringLiteral("Timed") });
     }
 

@@ -1,6 +1,7 @@
 #include "calendar/calendar_feed_store.h"
 
 #include "storage/database.h"
+#include "storage/write_transaction.h"
 
 #include <QDateTime>
 
@@ -60,12 +61,29 @@ QString feedLockCall(const char *function)
 
 } // namespace
 
-bool claimFeedFetch(const Database &db, qint64 feedId)
+bool claimFeedFetch(const Database &db, qint64 feedId, qint64 freshSince)
 {
-    if (db.engine() != Engine::Postgresql)
-        return true;
-    QSqlQuery claimed = db.run(feedLockCall("pg_try_advisory_lock"), { feedId });
-    return claimed.next() && claimed.value(0).toBool();
+    if (db.engine() == Engine::Postgresql) {
+        QSqlQuery locked = db.run(feedLockCall("pg_try_advisory_lock"), { feedId });
+        if (!locked.next() || !locked.value(0).toBool())
+            return false;
+    }
+    // Under the feed's lock no one else is fetching it; the time shows whether someone did lately.
+    bool due = false;
+    try {
+        WriteTransaction transaction(db);
+        due = db.run(QStringLiteral("UPDATE calendar_feeds SET fetched_at = ? WHERE id = ? "
+                                    "AND (fetched_at IS NULL OR fetched_at <= ?) RETURNING id"),
+                    { QDateTime::currentMSecsSinceEpoch(), feedId, freshSince })
+                  .next();
+        transaction.commit();
+    } catch (const DatabaseError &) {
+        releaseFeedFetch(db, feedId);
+        throw;
+    }
+    if (!due)
+        releaseFeedFetch(db, feedId);
+    return due;
 }
 
 void releaseFeedFetch(const Database &db, qint64 feedId)

@@ -36,10 +36,12 @@ struct UrlFeed
 
 std::vector<UrlFeed> urlFeeds(const Database &db);
 
-// Claims the fetch of feed `feedId` for this instance until releaseFeedFetch(): false while another
-// instance on the same PostgreSQL database holds it (a session advisory lock per feed, freed also
-// when that instance's connection ends). A SQLite file has one service, so the claim always holds.
-bool claimFeedFetch(const Database &db, qint64 feedId);
+// Claims the fetch of feed `feedId` for this instance until releaseFeedFetch(), and records it as
+// fetched now. Claims nothing and returns false while another instance on the same PostgreSQL
+// database is fetching it (a session advisory lock per feed, freed also when that instance's
+// connection ends), or when anyone set out to fetch it after `freshSince` (ms since the epoch).
+// Runs its own short write transaction.
+bool claimFeedFetch(const Database &db, qint64 feedId, qint64 freshSince);
 void releaseFeedFetch(const Database &db, qint64 feedId);
 
 // A stored event with the feed it came from.

@@ -5,6 +5,7 @@
 #include "calendar/calendar_import.h"
 #include "http/logging.h"
 
+#include <QDateTime>
 #include <QNetworkReply>
 
 namespace kelvory::server {
@@ -55,7 +56,7 @@ void FeedRefresher::refreshAll()
         Q_EMIT roundFinished();
         return;
     }
-    // A feed another instance is fetching right now is left to it.
+    // A feed another instance is fetching right now, or fetched lately, is left alone.
     std::erase_if(feeds, [this](const UrlFeed &feed) { return !claim(feed.id); });
     if (feeds.empty()) {
         Q_EMIT roundFinished();
@@ -74,8 +75,12 @@ void FeedRefresher::refreshAll()
 
 bool FeedRefresher::claim(qint64 feedId)
 {
+    // Every instance's timer fires once an interval: leaving a feed that anyone fetched within half
+    // an interval still fetches it at least once an interval, and at most twice, however many
+    // instances run.
+    const qint64 freshSince = QDateTime::currentMSecsSinceEpoch() - m_timer.intervalAsDuration().count() / 2;
     try {
-        return claimFeedFetch(m_db, feedId);
+        return claimFeedFetch(m_db, feedId, freshSince);
     } catch (const std::exception &error) {
         qCWarning(lcServer) << "Could not claim a calendar feed's fetch:" << error.what();
         return false;

@@ -53,6 +53,9 @@ const std::vector<QStringList> &steps()
         // The key that signs link addresses, for databases that several instances share (a SQLite
         // database keeps it in a file beside it).
         { QStringLiteral("CREATE TABLE link_key (id INTEGER PRIMARY KEY CHECK (id = 1), key_hex TEXT NOT NULL)") },
+        // When an instance last set out to fetch a URL feed (NULL: none since it was added), so
+        // instances started apart do not fetch it again soon after another did.
+        { QStringLiteral("ALTER TABLE calendar_feeds ADD COLUMN fetched_at BIGINT") },
     };
     return table;
 }
