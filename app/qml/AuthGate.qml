@@ -15,7 +15,7 @@ Item {
     }
 
     // Restoring the stored session: an empty page with a spinner in its centre.
-    Page {
+    Pane {
         objectName: "restoringPage"
         anchors.fill: parent
         visible: gate.status === AuthStatus.Unknown

@@ -4,9 +4,10 @@ import QtQuick.Layouts
 import Kelvory
 
 // The sign-in screen: one centred column, at most 420 wide, scrollable when the window is short.
-Page {
+Pane {
     id: screen
     objectName: "loginScreen"
+    padding: 0
     Accessible.name: "Sign in"
 
     readonly property appPalette palette: PaletteContext.palette

@@ -4,7 +4,7 @@ import Kelvory
 
 // The main screen: keeps the tasks fresh while shown, resolves the view, and lays itself out
 // narrow (below 900 wide) or wide. It opens the other screens and the group dialogs.
-Page {
+Pane {
     id: screen
     objectName: "todoListScreen"
 
@@ -62,7 +62,7 @@ Page {
             todos.requestDeclineInvitation(invitation)
     }
 
-    Accessible.role: Accessible.Pane
+    padding: 0
     Accessible.name: "Tasks"
 
     background: Rectangle {

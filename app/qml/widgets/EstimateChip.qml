@@ -3,21 +3,19 @@ import QtQuick.Controls
 import Kelvory
 
 // A quick length for the estimate; filled while the estimate reads exactly its text.
-AbstractButton {
+TickChoice {
     id: chip
 
     property bool selected: false
 
+    checked: selected
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     leftPadding: 14
     rightPadding: 14
     topPadding: 7
     bottomPadding: 7
-    Accessible.role: Accessible.CheckBox
     Accessible.name: "Estimate " + text
-    Accessible.checkable: true
-    Accessible.checked: selected
     Accessible.onPressAction: chip.clicked()
     Keys.onReturnPressed: chip.clicked()
     Keys.onEnterPressed: chip.clicked()

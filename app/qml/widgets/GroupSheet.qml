@@ -68,20 +68,29 @@ BottomSheet {
             color: sheet.palette.border
         }
 
-        ItemDelegate {
+        AbstractButton {
+            id: shareEntry
             objectName: "shareGroupEntry"
             visible: sheet.group.isMine
             width: sheet.width
             leftPadding: 20
             rightPadding: 20
+            topPadding: 10
+            bottomPadding: 10
+            hoverEnabled: true
             focus: visible
-            Accessible.role: Accessible.Button
             Accessible.name: "Share this group"
             Accessible.description: "Invite people, or create a public link"
             Accessible.onPressAction: clicked()
             onClicked: {
                 sheet.close()
                 sheet.share(sheet.group)
+            }
+            background: Rectangle {
+                color: shareEntry.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
+                     : shareEntry.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+                border.width: shareEntry.visualFocus ? 2 : 0
+                border.color: sheet.palette.accent
             }
             contentItem: Row {
                 spacing: 16

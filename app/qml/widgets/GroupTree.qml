@@ -32,7 +32,7 @@ ListView {
     keyNavigationEnabled: true
     boundsBehavior: Flickable.StopAtBounds
     activeFocusOnTab: true
-    Accessible.role: Accessible.Tree
+    Accessible.role: Accessible.List
     Accessible.name: "Groups"
     ScrollBar.vertical: ScrollBar {}
 
@@ -49,7 +49,6 @@ ListView {
             rightPadding: 20
             topPadding: 12
             bottomPadding: 12
-            Accessible.role: Accessible.TreeItem
             Accessible.name: "All groups"
             Accessible.selected: selected
             Accessible.onPressAction: tree.choose(null)
@@ -139,8 +138,7 @@ ListView {
                 topPadding: 0
                 bottomPadding: 0
                 focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.TreeItem
-                Accessible.name: group.name + (rowLoader.total > 0 ? ", " + rowLoader.total + " tasks" : "")
+                    Accessible.name: group.name + (rowLoader.total > 0 ? ", " + rowLoader.total + " tasks" : "")
                                  + (group.sharedWithMe ? ", shared with you" : group.isShared ? ", shared" : "")
                 Accessible.selected: selected
                 Accessible.onPressAction: tree.choose(group.id)

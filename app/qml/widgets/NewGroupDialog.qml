@@ -69,17 +69,15 @@ Dialog {
             Repeater {
                 model: dialog.swatches
 
-                AbstractButton {
+                RadioChoice {
                     id: swatch
                     required property string modelData
                     readonly property bool chosen: dialog.color === modelData
                     objectName: "swatch" + modelData
                     width: 30
                     height: 30
+                    checked: chosen
                     focusPolicy: Qt.StrongFocus
-                    Accessible.role: Accessible.RadioButton
-                    Accessible.checkable: true
-                    Accessible.checked: chosen
                     Accessible.name: "Colour " + modelData
                     Accessible.onPressAction: clicked()
                     Keys.onSpacePressed: clicked()

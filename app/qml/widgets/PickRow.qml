@@ -5,7 +5,7 @@ import Kelvory
 // A radio-style row: a round mark, filled in the accent when selected, then the title (bold when
 // selected) over its subtitle. A click, Space or Enter anywhere on the row picks it; while
 // `interactive` is false it ignores them.
-AbstractButton {
+RadioChoice {
     id: row
 
     property string subtitle
@@ -19,17 +19,15 @@ AbstractButton {
             tap()
     }
 
+    checked: selected
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     leftPadding: 8
     rightPadding: 8
     topPadding: 8
     bottomPadding: 8
-    Accessible.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.description: subtitle
-    Accessible.checkable: true
-    Accessible.checked: selected
     Accessible.onPressAction: pick()
     Keys.onReturnPressed: pick()
     Keys.onEnterPressed: pick()

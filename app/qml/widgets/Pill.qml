@@ -4,7 +4,7 @@ import Kelvory
 
 // A fully rounded choice: its label, and an optional second text after it. Selected pills are
 // filled with the text colour.
-AbstractButton {
+RadioChoice {
     id: pill
 
     property bool selected: false
@@ -12,15 +12,13 @@ AbstractButton {
 
     readonly property appPalette palette: PaletteContext.palette
 
+    checked: selected
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     leftPadding: 14
     rightPadding: 14
     topPadding: 7
     bottomPadding: 7
-    Accessible.role: Accessible.RadioButton
-    Accessible.checkable: true
-    Accessible.checked: selected
     Accessible.name: detail === "" ? text : text + ", " + detail
     Accessible.onPressAction: pill.clicked()
     Keys.onReturnPressed: pill.clicked()

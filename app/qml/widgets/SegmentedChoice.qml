@@ -20,7 +20,7 @@ RowLayout {
     Repeater {
         model: choice.labels
 
-        AbstractButton {
+        RadioChoice {
             id: segment
 
             required property int index
@@ -30,14 +30,12 @@ RowLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             text: modelData
+            checked: selected
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
             topPadding: 10
             bottomPadding: 10
-            Accessible.role: Accessible.RadioButton
             Accessible.name: text
-            Accessible.checkable: true
-            Accessible.checked: selected
             Accessible.onPressAction: choice.picked(index)
             Keys.onLeftPressed: choice.picked(Math.max(0, choice.currentIndex - 1))
             Keys.onRightPressed: choice.picked(Math.min(choice.labels.length - 1, choice.currentIndex + 1))

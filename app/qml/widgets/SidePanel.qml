@@ -201,7 +201,7 @@ Rectangle {
     }
 
     // One filter of the panel: icon, label and, above 0, its count in a pill.
-    component NavItem: ItemDelegate {
+    component NavItem: RadioChoice {
         id: item
 
         property string glyph
@@ -213,6 +213,8 @@ Rectangle {
 
         x: 10
         width: panel.width - 21
+        checked: selected
+        hoverEnabled: true
         topInset: 1
         bottomInset: 1
         leftPadding: 10
@@ -220,9 +222,6 @@ Rectangle {
         topPadding: 10
         bottomPadding: 10
         focusPolicy: Qt.StrongFocus
-        Accessible.role: Accessible.RadioButton
-        Accessible.checkable: true
-        Accessible.checked: selected
         Accessible.name: label + (count > 0 ? ", " + count : "")
         Accessible.onPressAction: item.clicked()
         Keys.onReturnPressed: item.clicked()

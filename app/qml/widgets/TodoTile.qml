@@ -58,18 +58,15 @@ SwipeDelegate {
     contentItem: Row {
         spacing: 12
 
-        AbstractButton {
+        TickChoice {
             id: checkbox
 
             y: 1
             width: 22
             height: 22
-            checkable: false
+            checked: tile.todo.completed
             focusPolicy: Qt.NoFocus
             hoverEnabled: true
-            Accessible.role: Accessible.CheckBox
-            Accessible.checkable: true
-            Accessible.checked: tile.todo.completed
             Accessible.name: "Done: " + tile.todo.title
             Accessible.onPressAction: tile.toggled()
             Accessible.onToggleAction: tile.toggled()

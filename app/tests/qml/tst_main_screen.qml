@@ -95,7 +95,7 @@ Item {
             else
                 verify(Qt.colorEqual(tile.background.border.color, PaletteContext.palette.border))
             const checkbox = tile.contentItem.children[0]
-            compare(checkbox.Accessible.checked, tile.todo.completed)
+            compare(checkbox.checked, tile.todo.completed)
             verify(Qt.colorEqual(checkbox.background.border.color, data.ink !== "" ? data.ink : PaletteContext.palette.faint))
             const title = tile.contentItem.children[1].children[0]
             compare(title.font.strikeout, data.strike)

@@ -84,6 +84,10 @@ def unnamed_controls(root):
     return lines
 
 
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
 def press(node, settle=0.8):
     """Performs the node's press action (Qt lists "SetFocus" first on some items)."""
     actions = node.queryAction()

@@ -58,6 +58,7 @@ class Run:
 def sign_in(run):
     app = run.app
     login = tree.find(app, "text", "Email or username", timeout=60)
+    tree.find(app, "panel", "Sign in", timeout=2)
     run.all_named("sign-in screen")
     nodes = tree.shown_nodes(app)
     password = tree.find(app, "password text")
@@ -77,9 +78,13 @@ def open_task(run):
     app = run.app
     tree.find(app, "status bar", starts_with="", timeout=60)
     run.all_named("main screen")
-    tree.press(tree.find(app, "push button", "List"))
+    view = tree.find(app, "radio button", "List")
+    tree.press(view)
+    run.expect(tree.checked(view), "the chosen view does not read as chosen")
     tile = tree.find(app, "list item", starts_with="Call Northwind about the renewal")
     run.expect("due today 11:30" in tile.name, f"the task reads {tile.name!r}")
+    tick = tree.find(app, "check box", "Done: Call Northwind about the renewal", timeout=2)
+    run.expect(not tree.checked(tick), "an open task's tick box reads as ticked")
     tree.press(tile)
     tree.find(app, "panel", "Task: Call Northwind about the renewal")
     run.all_named("task detail")
@@ -89,7 +94,7 @@ def open_task(run):
 
 def week(run):
     app = run.app
-    tree.press(tree.find(app, "push button", "Week"))
+    tree.press(tree.find(app, "radio button", "Week"))
     block = tree.find(app, "push button", starts_with="Call Northwind about the renewal,")
     run.expect("11:00 to 11:30" in block.name, f"the week block reads {block.name!r}")
     run.all_named("week view")
@@ -101,6 +106,9 @@ def new_task(run):
     title = tree.find(app, "text", "What needs doing?")
     run.expect(title.getState().contains(tree.pyatspi.STATE_FOCUSED), "the new task's title field has no focus")
     run.all_named("task editor")
+    priority = tree.find(app, "radio button", "Medium", timeout=2)
+    run.expect(tree.checked(priority), "the new task's priority does not read as chosen")
+    tree.find(app, "check box", "Estimate 30m", timeout=2)
     estimate = tree.find(app, "text", "How long will it take?")
     tree.focus(estimate)
     tree.type_text("soon")
