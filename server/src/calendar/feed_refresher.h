@@ -17,8 +17,9 @@ inline constexpr std::chrono::minutes feedRefreshInterval { 30 };
 
 // Fetches every feed that has a web address again, at once and then at a fixed interval, while
 // the service runs; of several instances on one PostgreSQL database, one fetches a given feed at a
-// time, and a feed that anyone fetched within the last half interval is left until later. A fetch that fails, or brings something that is not iCalendar, leaves the feed's last good
-// events in place and writes one line to the log.
+// time, and a feed that anyone fetched within the last half interval is left until later. A fetch
+// that fails, or brings something that is not iCalendar, leaves the feed's last good events in
+// place and writes one line to the log.
 class FeedRefresher : public QObject
 {
     Q_OBJECT

@@ -63,3 +63,11 @@ ScratchDatabase::~ScratchDatabase()
         qWarning("%s", error.what());
     }
 }
+
+QStringList ScratchDatabase::commandLine() const
+{
+    QStringList options { QStringLiteral("--db"), m_address.describe() };
+    if (m_address.engine == Engine::Postgresql)
+        options << QStringLiteral("--attachments") << m_address.attachmentsFolder;
+    return options;
+}
