@@ -6,6 +6,9 @@ import Kelvory
 // the present held 42 % down while it follows the clock (read again every 20 seconds), a banner
 // of what runs now, and a control bar that hides 3 seconds after the last input (a mouse move, a
 // key, a tap, a drag or the wheel). Tapping a task opens the editor; Escape or "Leave" ends it.
+// The keyboard scrolls (Up, Down, Page Up, Page Down) and zooms (Ctrl and plus or minus); on a
+// block the arrows go through the blocks in time order. Only the blocks of the hours in view
+// and half a view around them exist at a time.
 Popup {
     id: page
     objectName: "immersiveScreen"
@@ -25,6 +28,9 @@ Popup {
     readonly property var days: weekState.plan.days
     readonly property real columnWidth: (width - rulerWidth) / Math.max(1, days.length)
     property int visibilityBefore: Window.Windowed
+    // The block (VisibleBlocks::keyOf) with the keyboard focus last: it exists whatever is in view.
+    property string focusedKey: ""
+    readonly property real blockMargin: Math.max(area.height / 2, 28)
 
     // Any input shows the controls, which hide again 3 seconds after the last.
     function wake() {
@@ -40,6 +46,54 @@ Popup {
         weekState.step(delta)
         timeline.stepped()
         wake()
+    }
+
+    // The block named `key` in the column of day `dayIndex`, or null.
+    function blockOf(dayIndex, key) {
+        const column = dayColumns.itemAt(dayIndex)
+        if (!column)
+            return null
+        for (let b = 0; b < column.blocks.count; ++b) {
+            const block = column.blocks.itemAt(b)
+            if (block && WeekGridMetrics.blockKey(block.placed) === key)
+                return block
+        }
+        return null
+    }
+
+    // Moves the focus from a block to the previous or next block in time order, scrolled into
+    // view (and so made) first.
+    function stepFocus(from, step) {
+        const next = WeekGridMetrics.stepInTime(weekState.plan, WeekGridMetrics.blockKey(from.placed), step,
+                                                timeline.hourHeight)
+        if (next.key === undefined)
+            return
+        focusedKey = next.key
+        timeline.reveal(next.top - timeline.firstHour * timeline.hourHeight, next.height)
+        const block = blockOf(next.day, next.key)
+        if (block)
+            block.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // Keys on the timeline that no block took: scrolling and zoom.
+    function key(event) {
+        const zoomIn = event.key === Qt.Key_Plus || event.key === Qt.Key_Equal
+        const ctrl = event.modifiers & Qt.ControlModifier
+        if (ctrl && zoomIn)
+            timeline.zoomTo(timeline.hourHeight * 1.4, area.height / 2)
+        else if (ctrl && event.key === Qt.Key_Minus)
+            timeline.zoomTo(timeline.hourHeight / 1.4, area.height / 2)
+        else if (event.key === Qt.Key_Up)
+            timeline.scrollBy(-48)
+        else if (event.key === Qt.Key_Down)
+            timeline.scrollBy(48)
+        else if (event.key === Qt.Key_PageUp)
+            timeline.scrollBy(-area.height * 0.9)
+        else if (event.key === Qt.Key_PageDown)
+            timeline.scrollBy(area.height * 0.9)
+        else
+            return
+        event.accepted = true
     }
 
     function setSpan(single) {
@@ -124,6 +178,7 @@ Popup {
         Keys.onPressed: event => {
             page.wake()
             event.accepted = false
+            page.key(event)
         }
 
         // Only a mouse that moves is input: the window repeats hover events for a resting
@@ -248,11 +303,14 @@ Popup {
                 y: -timeline.offset
 
                 Repeater {
+                    id: dayColumns
                     model: page.days
                     delegate: Item {
                         id: column
 
                         required property var modelData
+                        required property int index
+                        readonly property alias blocks: blockRepeater
 
                         objectName: "immersiveColumn"
                         width: page.columnWidth
@@ -271,22 +329,34 @@ Popup {
                         }
 
                         Repeater {
-                            model: column.modelData.timed
+                            id: blockRepeater
+                            model: VisibleBlocks {
+                                day: column.modelData
+                                firstMinute: timeline.firstHour * 60 + (timeline.offset - page.blockMargin) / timeline.hourHeight * 60
+                                lastMinute: timeline.firstHour * 60
+                                            + (timeline.offset + area.height + page.blockMargin) / timeline.hourHeight * 60
+                                keptKey: page.focusedKey
+                            }
                             delegate: TaskBlock {
-                                required property var modelData
-                                readonly property var geometry: WeekGridMetrics.blockGeometry(column.modelData, modelData, timeline.hourHeight)
-                                readonly property real laneWidth: page.columnWidth / modelData.lanes
+                                readonly property var geometry: WeekGridMetrics.blockGeometry(column.modelData, placed, timeline.hourHeight)
+                                readonly property real laneWidth: page.columnWidth / placed.lanes
 
                                 objectName: "immersiveBlock"
-                                x: modelData.lane * laneWidth + 1
+                                x: placed.lane * laneWidth + 1
                                 y: geometry.top - timeline.firstHour * timeline.hourHeight
                                 width: laneWidth - 2
                                 height: geometry.height
-                                placed: modelData
                                 now: weekState.now
                                 showTimes: geometry.height >= 34 && laneWidth >= 74
                                 maxLines: geometry.height >= 34 ? 3 : 1
-                                onTapped: page.openTask(modelData.todo)
+                                onTapped: page.openTask(placed.todo)
+                                onStepFocus: step => page.stepFocus(this, step)
+                                onActiveFocusChanged: {
+                                    if (activeFocus) {
+                                        page.focusedKey = WeekGridMetrics.blockKey(placed)
+                                        timeline.reveal(y, height)
+                                    }
+                                }
 
                                 // A drag that starts on the block scrolls the grid, as anywhere
                                 // else; in scene coordinates, since the block moves with it.

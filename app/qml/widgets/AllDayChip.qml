@@ -1,11 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Kelvory
 
 // An item without a time of day in an all-day strip: a dot when the strip is narrow, otherwise a
 // small card with a colour bar and the title. Ringed in the alert colour while it runs. A task the
-// person may edit can be carried onto an hour; it stays faint here meanwhile.
-AbstractButton {
+// person may edit can be carried onto an hour; it stays faint here meanwhile. A tap or Enter opens
+// a task; an event only shows and reads itself. A plain item, as the blocks are, so the role set
+// here is the one reported.
+Item {
     id: chip
 
     required property placedTask placed
@@ -15,6 +16,11 @@ AbstractButton {
 
     signal tapped
 
+    function press() {
+        if (!placed.isEvent)
+            tapped()
+    }
+
     readonly property appPalette palette: PaletteContext.palette
     readonly property color ink: TimelineFacts.chipColour(placed, now)
     readonly property bool running: TimelineFacts.isRunning(placed, now) && !placed.isEvent
@@ -23,30 +29,33 @@ AbstractButton {
     opacity: carryGrip.carrying ? 0.35 : 1
     implicitWidth: compact ? 10 : 80
     implicitHeight: compact ? 10 : 19
-    padding: 0
-    hoverEnabled: true
-    focusPolicy: placed.isEvent ? Qt.NoFocus : Qt.StrongFocus
+    activeFocusOnTab: true
     Accessible.role: placed.isEvent ? Accessible.StaticText : Accessible.Button
     Accessible.name: TimelineFacts.spoken(placed, now)
-    Accessible.onPressAction: chip.clicked()
-    Keys.onReturnPressed: chip.clicked()
-    Keys.onEnterPressed: chip.clicked()
-    onClicked: {
-        if (!placed.isEvent)
-            tapped()
+    Accessible.focusable: true
+    Accessible.onPressAction: chip.press()
+    Keys.onReturnPressed: chip.press()
+    Keys.onEnterPressed: chip.press()
+    Keys.onSpacePressed: chip.press()
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: chip.press()
     }
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: chip.compact ? 5 : 6
         color: chip.compact ? Qt.rgba(chip.ink.r, chip.ink.g, chip.ink.b, chip.completed ? 0.35 : 1)
                             : Qt.tint(chip.palette.surface, Qt.rgba(chip.ink.r, chip.ink.g, chip.ink.b, 0.16))
-        border.width: chip.visualFocus ? 2 : chip.running ? 1.5 : chip.compact ? 0 : 1
-        border.color: chip.visualFocus ? chip.palette.accent
+        border.width: chip.activeFocus ? 2 : chip.running ? 1.5 : chip.compact ? 0 : 1
+        border.color: chip.activeFocus ? chip.palette.accent
                       : chip.running ? "#f43f5e"
                       : Qt.rgba(chip.ink.r, chip.ink.g, chip.ink.b, 0.4)
     }
 
-    contentItem: Item {
+    Item {
+        anchors.fill: parent
         visible: !chip.compact
 
         Rectangle {
@@ -75,10 +84,9 @@ AbstractButton {
 
     CarryGrip {
         id: carryGrip
-        parent: chip
         anchors.fill: parent
         todo: chip.placed.isEvent ? null : chip.placed.todo
         carrier: chip.carrier
-        onTapped: chip.clicked()
+        onTapped: chip.press()
     }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Kelvory
 
 // Where a carried task would land: a light teal box over that time with its start and end.
-// It lets the pointer through.
+// It lets the pointer through. In a narrow column the end goes under the start rather than
+// being cut short.
 Rectangle {
     id: hint
 
@@ -17,11 +18,12 @@ Rectangle {
 
     Text {
         objectName: "dropHintTimes"
-        x: 8
-        y: 4
-        width: parent.width - 12
+        x: hint.width < 80 ? 5 : 8
+        y: lineCount > 1 ? 2 : 4
+        width: parent.width - x - 3
         text: hint.times
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
+        lineHeight: 0.9
         color: PaletteContext.dark ? "#5eead4" : "#0f766e"
         font.family: PaletteContext.theme.fontFamily
         font.pixelSize: 11

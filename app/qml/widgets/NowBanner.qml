@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 import Kelvory
 
 // A dark card naming what runs now, how long is left until its deadline and how many more items
-// run. A tap opens the task; an event only shows itself.
-AbstractButton {
+// run. A tap or Enter opens the task; an event only shows and reads itself. A plain item, so the
+// role set here is the one reported.
+Item {
     id: banner
 
     property placedTask placed
@@ -13,26 +13,39 @@ AbstractButton {
 
     signal tapped
 
-    padding: 12
-    focusPolicy: placed.isEvent ? Qt.NoFocus : Qt.StrongFocus
-    Accessible.role: placed.isEvent ? Accessible.StaticText : Accessible.Button
-    Accessible.name: "Now: " + WeekViewText.itemTitle(placed) + ", " + dueLine.text + moreLine.text
-    Accessible.onPressAction: banner.clicked()
-    Keys.onReturnPressed: banner.clicked()
-    Keys.onEnterPressed: banner.clicked()
-    onClicked: {
+    function press() {
         if (!placed.isEvent)
             tapped()
     }
 
-    background: Rectangle {
+    implicitHeight: content.implicitHeight + 24
+    activeFocusOnTab: true
+    Accessible.role: placed.isEvent ? Accessible.StaticText : Accessible.Button
+    Accessible.name: "Now: " + WeekViewText.itemTitle(placed) + ", " + dueLine.text + moreLine.text
+    Accessible.focusable: true
+    Accessible.onPressAction: banner.press()
+    Keys.onReturnPressed: banner.press()
+    Keys.onEnterPressed: banner.press()
+    Keys.onSpacePressed: banner.press()
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: banner.press()
+    }
+
+    Rectangle {
+        anchors.fill: parent
         radius: 12
         color: "#16182b"
-        border.width: banner.visualFocus ? 2 : 0
+        border.width: banner.activeFocus ? 2 : 0
         border.color: PaletteContext.palette.accent
     }
 
-    contentItem: Row {
+    Row {
+        id: content
+        x: 12
+        y: 12
+        width: parent.width - 24
         spacing: 10
 
         Rectangle {
@@ -55,7 +68,7 @@ AbstractButton {
         }
 
         Column {
-            width: banner.availableWidth - nowText.implicitWidth - 22
+            width: content.width - nowText.implicitWidth - 22
             spacing: 2
 
             Text {

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import Kelvory
 
 // One task or calendar event in an hour grid: tinted by its colour, outlined in the alert colour
-// while it runs or is late, a stripe along its left edge, its times and its title. A tap opens a
-// task; an event only shows itself.
-AbstractButton {
+// while it runs or is late, a stripe along its left edge, its times and its title. A tap or Enter
+// opens a task; an event only shows and reads itself. A plain item rather than a control: a grid
+// may hold thousands, and a control would not report the role set here.
+Item {
     id: block
 
     required property placedTask placed
@@ -41,58 +41,62 @@ AbstractButton {
         }
     }
 
+    function press() {
+        if (!placed.isEvent)
+            tapped()
+    }
+
     readonly property appPalette palette: PaletteContext.palette
     readonly property color ink: TimelineFacts.colour(placed)
     readonly property bool running: TimelineFacts.isRunning(placed, now)
     readonly property bool late: TimelineFacts.isLate(placed, now)
     readonly property bool completed: TimelineFacts.isCompleted(placed)
     readonly property color alert: "#f43f5e"
+    // Narrower than this, no letter of the title would show.
+    readonly property bool roomForText: width >= 16
 
-    function tint(opacity) {
-        return Qt.tint(palette.surface, Qt.rgba(ink.r, ink.g, ink.b, opacity))
-    }
-
-    padding: 0
-    hoverEnabled: true
-    focusPolicy: placed.isEvent ? Qt.NoFocus : Qt.StrongFocus
+    activeFocusOnTab: true
     Accessible.role: placed.isEvent ? Accessible.StaticText : Accessible.Button
     Accessible.name: TimelineFacts.spoken(placed, now)
-    Accessible.onPressAction: block.clicked()
-    Keys.onReturnPressed: block.clicked()
-    Keys.onEnterPressed: block.clicked()
+    Accessible.focusable: true
+    Accessible.onPressAction: block.press()
+    Keys.onReturnPressed: block.press()
+    Keys.onEnterPressed: block.press()
+    Keys.onSpacePressed: block.press()
     Keys.onUpPressed: event => block.arrow(event, -1, 0)
     Keys.onLeftPressed: event => block.arrow(event, 0, -1)
     Keys.onDownPressed: event => block.arrow(event, 1, 0)
     Keys.onRightPressed: event => block.arrow(event, 0, 1)
-    onClicked: {
-        if (!placed.isEvent)
-            tapped()
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: block.press()
     }
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 7
-        color: block.tint(block.placed.isEvent ? 0.1 : block.running ? 0.3 : 0.16)
-        border.width: block.visualFocus ? 2 : block.running || block.late ? 1.5 : 1
-        border.color: block.visualFocus ? block.palette.accent
+        color: Qt.tint(block.palette.surface, Qt.rgba(block.ink.r, block.ink.g, block.ink.b,
+                                                      block.placed.isEvent ? 0.1 : block.running ? 0.3 : 0.16))
+        border.width: block.activeFocus ? 2 : block.running || block.late ? 1.5 : 1
+        border.color: block.activeFocus ? block.palette.accent
                       : block.running || block.late ? block.alert
                       : Qt.rgba(block.ink.r, block.ink.g, block.ink.b, 0.4)
-
-        // The stripe follows the rounded corners on the left.
-        Item {
-            width: 3
-            height: parent.height
-            clip: true
-
-            Rectangle {
-                width: 14
-                height: parent.height
-                radius: 7
-                color: block.ink
-            }
-        }
     }
 
-    contentItem: Item {
+    // The stripe, inset where the corners round off.
+    Rectangle {
+        x: 0.5
+        y: Math.min(3, block.height / 4)
+        width: 3
+        height: block.height - 2 * y
+        radius: 1.5
+        color: block.ink
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: block.roomForText
         clip: true
 
         Column {
@@ -108,7 +112,6 @@ AbstractButton {
                 text: block.times
                 maximumLineCount: 1
                 elide: Text.ElideNone
-                clip: true
                 color: block.late ? block.alert : block.palette.muted
                 font.family: PaletteContext.theme.fontFamily
                 font.pixelSize: 10

@@ -5,6 +5,7 @@ import Kelvory
 // A plan as day columns over 24 hours: the heads, the all-day row, and the scrolling hour area
 // with every timed task and event as a block, side by side where they overlap; with
 // `showUndated`, the undated tasks in a column at the right. Opens at the busy part of the day.
+// Only the blocks of the hours in view and half a view around them exist at a time.
 // Tasks the person may edit are moved and stretched by pointer or keyboard, and tasks without a
 // time are carried onto an hour; every such change is handed on through reschedule().
 Item {
@@ -31,9 +32,13 @@ Item {
     readonly property bool busy: blockDrag.active || taskCarrier.carrying
     // The column the moved block came from, drawn over its neighbours.
     property int dragColumn: -1
-    // The task whose block had the keyboard focus when the plan was last replaced; its new
-    // block takes the focus back.
-    property var focusedId: null
+    // The block (VisibleBlocks::keyOf) that had the keyboard focus last: it exists whatever is
+    // scrolled into view, and when the plan is replaced its new block takes the focus back.
+    property string focusedKey: ""
+    // The block kept in every column whatever the hours in view: the moved one, else the focused.
+    readonly property string keptKey: blockDrag.active ? "t" + blockDrag.todoId : focusedKey
+    // Blocks this far above and below the hours in view are made ahead of a scroll.
+    readonly property real blockMargin: Math.max(hours.height / 2, 28)
     // Handed to the pieces that pick up tasks to carry.
     readonly property alias carrier: taskCarrier
 
@@ -71,7 +76,7 @@ Item {
     function keyMove(dayIndex, placedTask, steps, days, stretch) {
         if (!beginDrag(dayIndex, placedTask))
             return
-        focusedId = placedTask.todo.id
+        focusedKey = WeekGridMetrics.blockKey(placedTask)
         if (stretch)
             blockDrag.stretchSteps(steps)
         else
@@ -79,10 +84,23 @@ Item {
         endDrag()
     }
 
-    // Gives the focus back to the block of the task that had it, once the plan was replaced
-    // under it (and with it the blocks), unless the focus has gone elsewhere.
+    // The block named `key` in the column of day `dayIndex`, or null.
+    function blockOf(dayIndex, key) {
+        const column = dayColumns.itemAt(dayIndex)
+        if (!column)
+            return null
+        for (let b = 0; b < column.blocks.count; ++b) {
+            const block = column.blocks.itemAt(b)
+            if (block && WeekGridMetrics.blockKey(block.placed) === key)
+                return block
+        }
+        return null
+    }
+
+    // Gives the focus back to the block that had it, once the plan was replaced under it (and
+    // with it the blocks), unless the focus has gone elsewhere.
     function refocus() {
-        if (focusedId === null)
+        if (focusedKey === "")
             return
         // Focus that fell back to the window or to a container of the grid was the block's.
         const current = Window.activeFocusItem
@@ -92,14 +110,11 @@ Item {
         if (!fellBack)
             return
         for (let d = 0; d < dayColumns.count; ++d) {
-            const column = dayColumns.itemAt(d)
-            for (let b = 0; b < column.blocks.count; ++b) {
-                const block = column.blocks.itemAt(b)
-                if (!block.placed.isEvent && block.placed.todo.id === focusedId) {
-                    if (!block.activeFocus)
-                        block.forceActiveFocus(Qt.OtherFocusReason)
-                    return
-                }
+            const block = blockOf(d, focusedKey)
+            if (block) {
+                if (!block.activeFocus)
+                    block.forceActiveFocus(Qt.OtherFocusReason)
+                return
             }
         }
     }
@@ -134,29 +149,29 @@ Item {
         hours.contentY = WeekGridMetrics.scrollToMinute(window.first, hourHeight, hours.contentHeight - hours.height)
     }
 
-    // Moves the focus from a block to the previous or next task block in time order.
+    // Moves the focus from a block to the previous or next block in time order, scrolled into
+    // view (and so made) first.
     function stepFocus(from, step) {
-        const blocks = []
-        for (let d = 0; d < dayColumns.count; ++d) {
-            const column = dayColumns.itemAt(d)
-            for (let b = 0; b < column.blocks.count; ++b) {
-                const block = column.blocks.itemAt(b)
-                if (block.focusPolicy !== Qt.NoFocus)
-                    blocks.push(block)
-            }
-        }
-        blocks.sort((a, b) => a.placed.window.start - b.placed.window.start)
-        const at = blocks.indexOf(from) + step
-        if (at >= 0 && at < blocks.length)
-            blocks[at].forceActiveFocus(Qt.TabFocusReason)
+        const next = WeekGridMetrics.stepInTime(plan, WeekGridMetrics.blockKey(from.placed), step, hourHeight)
+        if (next.key === undefined)
+            return
+        focusedKey = next.key
+        revealSpan(next.top, next.height)
+        const block = blockOf(next.day, next.key)
+        if (block)
+            block.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    // Scrolls the hours just enough to show a focused block.
+    // Scrolls the hours just enough to show the part of a column from `top`, `height` tall.
+    function revealSpan(top, height) {
+        if (top < hours.contentY)
+            hours.contentY = Math.max(0, top)
+        else if (top + height > hours.contentY + hours.height)
+            hours.contentY = Math.max(0, Math.min(top, Math.min(top + height - hours.height, hours.contentHeight - hours.height)))
+    }
+
     function reveal(block) {
-        if (block.y < hours.contentY)
-            hours.contentY = block.y
-        else if (block.y + block.height > hours.contentY + hours.height)
-            hours.contentY = Math.min(block.y + block.height - hours.height, hours.contentHeight - hours.height)
+        revealSpan(block.y, block.height)
     }
 
     Accessible.role: Accessible.Table
@@ -332,38 +347,41 @@ Item {
 
                         Repeater {
                             id: blockRepeater
-                            model: column.day.timed
+                            model: VisibleBlocks {
+                                day: column.day
+                                firstMinute: (hours.contentY - grid.blockMargin) / grid.hourHeight * 60
+                                lastMinute: (hours.contentY + hours.height + grid.blockMargin) / grid.hourHeight * 60
+                                keptKey: grid.keptKey
+                            }
                             delegate: TaskBlock {
                                 id: block
 
-                                required property var modelData
-                                readonly property var geometry: WeekGridMetrics.blockGeometry(column.day, modelData, grid.hourHeight)
-                                readonly property real laneWidth: grid.columnWidth / modelData.lanes
+                                readonly property var geometry: WeekGridMetrics.blockGeometry(column.day, placed, grid.hourHeight)
+                                readonly property real laneWidth: grid.columnWidth / placed.lanes
                                 // Drawn where the running move puts it rather than at its window.
-                                readonly property bool dragged: blockDrag.active && !modelData.isEvent
-                                                                && blockDrag.todoId === modelData.todo.id
+                                readonly property bool dragged: blockDrag.active && !placed.isEvent
+                                                                && blockDrag.todoId === placed.todo.id
                                 readonly property real shownHeight: dragged
                                     ? Math.max(14, (blockDrag.end - blockDrag.start) / 60 * grid.hourHeight)
                                     : geometry.height
 
                                 objectName: "taskBlock"
-                                x: modelData.lane * laneWidth + 1 + (dragged ? (blockDrag.day - column.index) * grid.columnWidth : 0)
+                                x: placed.lane * laneWidth + 1 + (dragged ? (blockDrag.day - column.index) * grid.columnWidth : 0)
                                 y: dragged ? blockDrag.start / 60 * grid.hourHeight : geometry.top
                                 width: laneWidth - 2
                                 height: shownHeight
                                 opacity: dragged ? 0.85 : 1
-                                placed: modelData
                                 now: grid.now
-                                times: dragged ? blockDrag.timesText : TimelineFacts.timesText(modelData.window)
+                                times: dragged ? blockDrag.timesText : TimelineFacts.timesText(placed.window)
                                 showTimes: shownHeight >= 34 && laneWidth >= 74
                                 maxLines: shownHeight >= 34 ? 3 : 1
-                                onTapped: grid.open(modelData.todo)
+                                onTapped: grid.open(placed.todo)
                                 onStepFocus: step => grid.stepFocus(this, step)
-                                onKeyMove: (steps, days) => grid.keyMove(column.index, modelData, steps, days, false)
-                                onKeyStretch: steps => grid.keyMove(column.index, modelData, steps, 0, true)
+                                onKeyMove: (steps, days) => grid.keyMove(column.index, placed, steps, days, false)
+                                onKeyStretch: steps => grid.keyMove(column.index, placed, steps, 0, true)
                                 onActiveFocusChanged: {
                                     if (activeFocus) {
-                                        grid.focusedId = modelData.isEvent ? null : modelData.todo.id
+                                        grid.focusedKey = WeekGridMetrics.blockKey(placed)
                                         grid.reveal(this)
                                     }
                                 }
@@ -374,14 +392,14 @@ Item {
 
                                 BlockGrip {
                                     anchors.fill: parent
-                                    visible: TimelineFacts.canEdit(block.modelData)
+                                    visible: TimelineFacts.canEdit(block.placed)
                                     onBegan: edge => {
-                                        if (!grid.beginDrag(column.index, block.modelData))
+                                        if (!grid.beginDrag(column.index, block.placed))
                                             dragging = false
                                     }
                                     onMoved: (dx, dy) => grid.dragBy(edge, dx, dy)
                                     onEnded: grid.endDrag()
-                                    onTapped: grid.open(block.modelData.todo)
+                                    onTapped: grid.open(block.placed.todo)
                                 }
                             }
                         }

@@ -3,6 +3,7 @@
 #include "views/week_grid_metrics.h"
 
 #include <algorithm>
+#include <cmath>
 
 void ImmersiveTimeline::setPlan(const WeekPlan &plan)
 {
@@ -68,6 +69,20 @@ void ImmersiveTimeline::scrollBy(double deltaY)
 {
     setFollowing(false);
     setPlace(m_hourHeight, clamped(m_offset + deltaY, m_hourHeight));
+}
+
+void ImmersiveTimeline::reveal(double top, double height)
+{
+    double wanted = m_offset;
+    if (top < m_offset)
+        wanted = top;
+    else if (top + height > m_offset + m_viewportHeight)
+        wanted = std::min(top, top + height - m_viewportHeight);
+    wanted = clamped(wanted, m_hourHeight);
+    if (std::abs(wanted - m_offset) < 0.5)
+        return;
+    setFollowing(false);
+    setPlace(m_hourHeight, wanted);
 }
 
 void ImmersiveTimeline::stepped()

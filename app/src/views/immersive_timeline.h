@@ -61,6 +61,9 @@ public:
     Q_INVOKABLE void zoomTo(double hourHeight, double focalY);
     // The wheel turned by `deltaY` pixels over the hours: scrolls.
     Q_INVOKABLE void scrollBy(double deltaY);
+    // Scrolls just enough to show the part of the grid from `top`, `height` tall (a focused
+    // block); following ends when it has to scroll.
+    Q_INVOKABLE void reveal(double top, double height);
     // Another day or week is shown: from its top, not following.
     Q_INVOKABLE void stepped();
     // The "Now" pill: follow the present again.

@@ -1,5 +1,7 @@
 #include "views/week_grid_metrics.h"
 
+#include "views/visible_blocks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,4 +76,35 @@ QDateTime WeekGridMetrics::timeOnDay(const QDateTime &day, int minute)
 QString WeekGridMetrics::minuteClock(int minute)
 {
     return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString WeekGridMetrics::blockKey(const PlacedTask &placed)
+{
+    return VisibleBlocks::keyOf(placed);
+}
+
+QVariantMap WeekGridMetrics::stepInTime(const WeekPlan &plan, const QString &key, int step, double hourHeight)
+{
+    struct Entry
+    {
+        qint64 start;
+        int day;
+        const PlacedTask *placed;
+    };
+    std::vector<Entry> entries;
+    for (int day = 0; day < plan.days().size(); ++day) {
+        for (const PlacedTask &placed : plan.days().at(day).timed())
+            entries.push_back({ placed.window().start().toMSecsSinceEpoch(), day, &placed });
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.start < b.start; });
+    const auto from = std::find_if(entries.cbegin(), entries.cend(), [&](const Entry &entry) { return VisibleBlocks::keyOf(*entry.placed) == key; });
+    if (from == entries.cend())
+        return {};
+    const auto at = (from - entries.cbegin()) + step;
+    if (at < 0 || at >= qsizetype(entries.size()))
+        return {};
+    const Entry &to = entries.at(at);
+    const BlockGeometry geometry = ::blockGeometry(plan.days().at(to.day), *to.placed, hourHeight);
+    return { { QStringLiteral("day"), to.day }, { QStringLiteral("key"), VisibleBlocks::keyOf(*to.placed) },
+        { QStringLiteral("top"), geometry.top() }, { QStringLiteral("height"), geometry.height() } };
 }

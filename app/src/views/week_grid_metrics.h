@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // The arithmetic of the week grid: where blocks and the now line sit, how tall an hour is after
@@ -42,6 +43,13 @@ public:
     Q_INVOKABLE static double nowLineTop(const QDateTime &now, double hourHeight);
     // The ruler is narrow in a window under 520 pixels wide.
     Q_INVOKABLE static double rulerWidth(double windowWidth);
+
+    // Names a block across plans (see VisibleBlocks::keyOf).
+    Q_INVOKABLE static QString blockKey(const PlacedTask &placed);
+    // The timed item `step` places before (negative) or after the one named `key`, in the order
+    // of their start times over all shown days: { day (index), key, top, height } at
+    // `hourHeight`; empty when there is none or `key` is not in the plan.
+    Q_INVOKABLE static QVariantMap stepInTime(const WeekPlan &plan, const QString &key, int step, double hourHeight);
 
     // Moves and stretches go by 5 minutes at 60 pixels per hour and more, else by 15.
     Q_INVOKABLE static int snapStep(double hourHeight);

@@ -23,6 +23,12 @@ Item {
         + '{"id":2,"summary":"Retro","starts_at":"2026-10-25T09:00:00Z","ends_at":"2026-10-25T10:00:00Z"},'
         + '{"id":3,"summary":"Holiday","all_day":true,"starts_at":"2026-03-26T00:00:00","ends_at":"2026-03-28T00:00:00"}]}'
 
+    // Three blocks on three days, the last below the hours in view at first.
+    readonly property string keyboardTasks: '['
+        + '{"id":5,"title":"Morning","due_date":"2026-03-24","due_time":"07:00","estimated_minutes":60},'
+        + '{"id":4,"title":"Peek","due_date":"2026-03-25","due_time":"11:00","estimated_minutes":120,"access":"read"},'
+        + '{"id":6,"title":"Evening","due_date":"2026-03-26","due_time":"20:00","estimated_minutes":60}]'
+
     Component {
         id: viewComponent
         WeekView {
@@ -158,13 +164,28 @@ Item {
             keyClick(Qt.Key_Return)
             compare(opened.count, 2)
 
-            // Arrow keys go through the task blocks in time order; events are passed over.
+            // Arrow keys go through the blocks in time order, events too, each scrolled into view;
+            // Enter and Alt with an arrow leave an event be.
+            const hours = findChild(view, "hourArea")
+            hours.contentY = 0
             keyClick(Qt.Key_Down)
-            verify(blockNamed(view, "Short Sunday").activeFocus)
+            const sunday = blockNamed(view, "Short Sunday")
+            verify(sunday.activeFocus)
+            verify(sunday.y >= hours.contentY && sunday.y + sunday.height <= hours.contentY + hours.height)
             keyClick(Qt.Key_Down)
-            verify(blockNamed(view, "Short Sunday").activeFocus)
+            const standup = blockNamed(view, "Standup")
+            verify(standup.activeFocus)
+            compare(standup.Accessible.role, Accessible.StaticText)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Down, Qt.AltModifier)
+            compare(opened.count, 2)
+            compare(patches().length, 0)
+            keyClick(Qt.Key_Down)
+            verify(standup.activeFocus)
+            keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Left)
             verify(peek.activeFocus)
+            compare(peek.Accessible.role, Accessible.Button)
 
             // T brings the present week back.
             mouseClick(findChild(view, "nextRange"))
@@ -484,6 +505,52 @@ Item {
             page.contentItem.forceActiveFocus()
             keyClick(Qt.Key_Escape)
             tryVerify(() => findChild(view, "immersiveScreen") === null)
+        }
+
+        function test_immersiveKeyboard() {
+            Fixture.reset()
+            Fixture.serveLists(root.keyboardTasks, "[]", "[]")
+            KelvoryApp.todos.requestLoad()
+            tryCompare(KelvoryApp.todos, "loadedCount", 3)
+            const view = makeView(new Date(2026, 2, 25, 10, 30))
+            mouseClick(findChild(view, "immersiveButton"))
+            const page = findChild(view, "immersiveScreen")
+            tryCompare(page, "opened", true)
+            waitForRendering(page.contentItem)
+            const timeline = page.timeline
+            const area = findChild(page.contentItem, "timelineArea")
+
+            // Up, Down, Page Up and Page Down scroll; Ctrl with plus or minus zooms.
+            page.contentItem.forceActiveFocus()
+            const start = timeline.offset
+            keyClick(Qt.Key_Down)
+            compare(timeline.offset, start + 48)
+            verify(!timeline.following)
+            keyClick(Qt.Key_Up)
+            compare(timeline.offset, start)
+            keyClick(Qt.Key_PageDown)
+            verify(timeline.offset > start + 48)
+            keyClick(Qt.Key_PageUp)
+            compare(timeline.offset, 0)
+            keyClick(Qt.Key_Plus, Qt.ControlModifier)
+            fuzzyCompare(timeline.hourHeight, 64 * 1.4, 0.001)
+            keyClick(Qt.Key_Minus, Qt.ControlModifier)
+            fuzzyCompare(timeline.hourHeight, 64, 0.001)
+
+            // On a block the arrows go through the blocks in time order, each scrolled into view.
+            const blockNamed = title => children(page.contentItem, "immersiveBlock").find(
+                block => findChild(block, "blockTitle").text === title)
+            blockNamed("Peek").forceActiveFocus()
+            keyClick(Qt.Key_Right)
+            const evening = blockNamed("Evening")
+            verify(evening.activeFocus)
+            const top = evening.mapToItem(area, 0, 0).y
+            verify(top >= 0 && top + evening.height <= area.height)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            verify(blockNamed("Morning").activeFocus)
+            compare(blockNamed("Morning").Accessible.role, Accessible.Button)
+            page.close()
         }
 
         function test_mainScreenHostsTheViews_data() {
