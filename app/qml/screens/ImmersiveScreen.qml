@@ -75,8 +75,21 @@ Popup {
             block.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    // Keys on the timeline that no block took: scrolling and zoom.
+    // Keys on the timeline: on a focused block Enter opens its task and the arrows move the focus
+    // (a block here cannot be moved); otherwise scrolling and zoom.
     function key(event) {
+        const block = page.contentItem.Window.activeFocusItem
+        if (block && block.objectName === "immersiveBlock") {
+            const intent = block.keyIntent(event)
+            if (intent !== null) {
+                event.accepted = true
+                if (intent.press)
+                    block.press()
+                else if (intent.step !== undefined)
+                    stepFocus(block, intent.step)
+                return
+            }
+        }
         const zoomIn = event.key === Qt.Key_Plus || event.key === Qt.Key_Equal
         const ctrl = event.modifiers & Qt.ControlModifier
         if (ctrl && zoomIn)
@@ -148,6 +161,18 @@ Popup {
         plan: weekState.plan
         now: weekState.now
         viewportHeight: area.height
+    }
+
+    // The block that takes the focus is remembered and scrolled into view.
+    Connections {
+        target: page.contentItem.Window.window
+        function onActiveFocusItemChanged() {
+            const item = page.contentItem.Window.activeFocusItem
+            if (page.visible && item && item.objectName === "immersiveBlock") {
+                page.focusedKey = WeekGridMetrics.blockKey(item.placed)
+                timeline.reveal(item.y, item.height)
+            }
+        }
     }
 
     Timer {
@@ -350,13 +375,6 @@ Popup {
                                 showTimes: geometry.height >= 34 && laneWidth >= 74
                                 maxLines: geometry.height >= 34 ? 3 : 1
                                 onTapped: page.openTask(placed.todo)
-                                onStepFocus: step => page.stepFocus(this, step)
-                                onActiveFocusChanged: {
-                                    if (activeFocus) {
-                                        page.focusedKey = WeekGridMetrics.blockKey(placed)
-                                        timeline.reveal(y, height)
-                                    }
-                                }
 
                                 // A drag that starts on the block scrolls the grid, as anywhere
                                 // else; in scene coordinates, since the block moves with it.

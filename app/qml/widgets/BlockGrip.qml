@@ -4,8 +4,9 @@ import Kelvory
 // The pointer's hold on a task block the person may edit: a press and drag with the mouse (or a
 // long press for touch) moves the whole block; a drag on the 12-pixel band at its top or bottom
 // stretches that edge. Offsets are measured in the window, where they do not shift as the block
-// follows them. A press that moves nothing is a tap.
-Item {
+// follows them. A press that moves nothing is a tap. One mouse area for all three parts: a grid
+// may hold thousands of blocks.
+MouseArea {
     id: grip
 
     // What the running gesture moves: the whole block, its top or its bottom edge.
@@ -15,6 +16,11 @@ Item {
 
     property bool dragging: false
     property int edge: wholeBlock
+    // The part pressed, and whether the press came from a mouse (or is on an edge, which a
+    // touch drags at once too) rather than a touch screen.
+    property int pressedPart: wholeBlock
+    property bool byMouse: false
+    property bool draggedSincePress: false
     property point origin
 
     signal began(int edge)
@@ -24,20 +30,14 @@ Item {
 
     readonly property real edgeHeight: Math.min(12, height / 3)
 
+    function partAt(y) {
+        return y < edgeHeight ? topEdge : y >= height - edgeHeight ? bottomEdge : wholeBlock
+    }
+
     function start(kind) {
         edge = kind
         dragging = true
         began(kind)
-    }
-
-    function follow(area, mouse) {
-        const point = area.mapToItem(null, mouse.x, mouse.y)
-        const dx = point.x - origin.x
-        const dy = point.y - origin.y
-        if (!dragging && area.byMouse && Math.max(Math.abs(dx), Math.abs(dy)) >= Qt.styleHints.startDragDistance)
-            start(area.kind)
-        if (dragging)
-            moved(dx, dy)
     }
 
     function end() {
@@ -47,59 +47,40 @@ Item {
         ended()
     }
 
-    component Zone: MouseArea {
-        id: zone
-
-        required property int kind
-        // The press came from a mouse rather than a touch screen.
-        property bool byMouse: false
-        property bool draggedSincePress: false
-
-        pressAndHoldInterval: 500
-        // A mouse press, an edge and a running move keep the pointer from the scrolling area.
-        preventStealing: grip.dragging || zone.byMouse || zone.kind !== grip.wholeBlock
-        onPressed: mouse => {
-            zone.byMouse = mouse.source === Qt.MouseEventNotSynthesized || zone.kind !== grip.wholeBlock
-            zone.draggedSincePress = false
-            grip.origin = zone.mapToItem(null, mouse.x, mouse.y)
-        }
-        onPressAndHold: {
-            if (!grip.dragging) {
-                grip.start(zone.kind)
-                zone.draggedSincePress = true
-            }
-        }
-        onPositionChanged: mouse => {
-            grip.follow(zone, mouse)
-            if (grip.dragging)
-                zone.draggedSincePress = true
-        }
-        onReleased: grip.end()
-        onCanceled: grip.end()
-        onClicked: {
-            if (!zone.draggedSincePress)
-                grip.tapped()
+    hoverEnabled: true
+    cursorShape: partAt(mouseY) === wholeBlock ? Qt.ArrowCursor : Qt.SizeVerCursor
+    pressAndHoldInterval: 500
+    // A mouse press, an edge and a running move keep the pointer from the scrolling area.
+    preventStealing: dragging || (pressed && (byMouse || pressedPart !== wholeBlock))
+    onPressed: mouse => {
+        pressedPart = partAt(mouse.y)
+        byMouse = mouse.source === Qt.MouseEventNotSynthesized || pressedPart !== wholeBlock
+        draggedSincePress = false
+        origin = mapToItem(null, mouse.x, mouse.y)
+    }
+    onPressAndHold: {
+        if (!dragging) {
+            start(pressedPart)
+            draggedSincePress = true
         }
     }
-
-    Zone {
-        objectName: "blockBody"
-        kind: grip.wholeBlock
-        anchors.fill: parent
+    onPositionChanged: mouse => {
+        if (!pressed)
+            return
+        const point = mapToItem(null, mouse.x, mouse.y)
+        const dx = point.x - origin.x
+        const dy = point.y - origin.y
+        if (!dragging && byMouse && Math.max(Math.abs(dx), Math.abs(dy)) >= Qt.styleHints.startDragDistance)
+            start(pressedPart)
+        if (dragging) {
+            draggedSincePress = true
+            moved(dx, dy)
+        }
     }
-    Zone {
-        objectName: "topEdge"
-        kind: grip.topEdge
-        width: parent.width
-        height: grip.edgeHeight
-        cursorShape: Qt.SizeVerCursor
-    }
-    Zone {
-        objectName: "bottomEdge"
-        kind: grip.bottomEdge
-        anchors.bottom: parent.bottom
-        width: parent.width
-        height: grip.edgeHeight
-        cursorShape: Qt.SizeVerCursor
+    onReleased: end()
+    onCanceled: end()
+    onClicked: {
+        if (!draggedSincePress)
+            tapped()
     }
 }

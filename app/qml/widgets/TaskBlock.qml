@@ -3,8 +3,9 @@ import Kelvory
 
 // One task or calendar event in an hour grid: tinted by its colour, outlined in the alert colour
 // while it runs or is late, a stripe along its left edge, its times and its title. A tap or Enter
-// opens a task; an event only shows and reads itself. A plain item rather than a control: a grid
-// may hold thousands, and a control would not report the role set here.
+// opens a task; an event only shows and reads itself. The grid or timeline that holds it reads its
+// keys (keyIntent) in one place rather than each block. A plain item rather than a control: a
+// grid may hold thousands, and a control would not report the role set here.
 Item {
     id: block
 
@@ -17,28 +18,25 @@ Item {
 
     // A task block was tapped or pressed from the keyboard.
     signal tapped
-    // An arrow key asks for the previous (-1) or the next (+1) block in time order.
-    signal stepFocus(int step)
-    // Alt and the arrows: `steps` snap steps later (negative: earlier) and `days` days on.
-    signal keyMove(int steps, int days)
-    // Alt, Shift and Up or Down: the end `steps` snap steps later (negative: earlier).
-    signal keyStretch(int steps)
 
-    // Arrow keys: with Alt they move the block, with Alt and Shift they change its length,
-    // alone they move the focus.
-    function arrow(event, steps, days) {
-        if (event.modifiers & Qt.AltModifier) {
-            if (placed.isEvent)
-                return
-            if (event.modifiers & Qt.ShiftModifier) {
-                if (days === 0)
-                    keyStretch(steps)
-            } else {
-                keyMove(steps, days)
-            }
-        } else {
-            stepFocus(steps + days < 0 ? -1 : 1)
-        }
+    // What a key on this block asks for: { press } for Enter or Space; for the arrows alone,
+    // { step } -1 or +1, the previous or next block in time order; with Alt, { steps, days }, a
+    // move by snap steps later (negative: earlier) and days on; with Alt and Shift and Up or Down,
+    // { stretch } snap steps on the end. Null for any other key, and for a move of an event.
+    function keyIntent(event) {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+            return { "press": true }
+        const steps = event.key === Qt.Key_Up ? -1 : event.key === Qt.Key_Down ? 1 : 0
+        const days = event.key === Qt.Key_Left ? -1 : event.key === Qt.Key_Right ? 1 : 0
+        if (steps === 0 && days === 0)
+            return null
+        if (!(event.modifiers & Qt.AltModifier))
+            return { "step": steps + days < 0 ? -1 : 1 }
+        if (placed.isEvent)
+            return {}
+        if (event.modifiers & Qt.ShiftModifier)
+            return days === 0 ? { "stretch": steps } : {}
+        return { "steps": steps, "days": days }
     }
 
     function press() {
@@ -60,13 +58,6 @@ Item {
     Accessible.name: TimelineFacts.spoken(placed, now)
     Accessible.focusable: true
     Accessible.onPressAction: block.press()
-    Keys.onReturnPressed: block.press()
-    Keys.onEnterPressed: block.press()
-    Keys.onSpacePressed: block.press()
-    Keys.onUpPressed: event => block.arrow(event, -1, 0)
-    Keys.onLeftPressed: event => block.arrow(event, 0, -1)
-    Keys.onDownPressed: event => block.arrow(event, 1, 0)
-    Keys.onRightPressed: event => block.arrow(event, 0, 1)
 
     MouseArea {
         anchors.fill: parent
@@ -94,41 +85,50 @@ Item {
         color: block.ink
     }
 
-    Item {
+    // The times and the title, made only where a letter of them would show.
+    Loader {
         anchors.fill: parent
-        visible: block.roomForText
-        clip: true
+        active: block.roomForText
+        sourceComponent: labels
+    }
 
-        Column {
-            x: 7
-            y: 3
-            width: parent.width - 10
-            spacing: 1
+    Component {
+        id: labels
 
-            Text {
-                objectName: "blockTimes"
-                width: parent.width
-                visible: block.showTimes
-                text: block.times
-                maximumLineCount: 1
-                elide: Text.ElideNone
-                color: block.late ? block.alert : block.palette.muted
-                font.family: PaletteContext.theme.fontFamily
-                font.pixelSize: 10
-            }
-            Text {
-                objectName: "blockTitle"
-                width: parent.width
-                text: WeekViewText.itemTitle(block.placed)
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: block.maxLines
-                elide: Text.ElideRight
-                color: block.completed ? block.palette.faint : block.palette.text
-                font.strikeout: block.completed
-                font.family: PaletteContext.theme.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+        Item {
+            clip: true
+
+            Column {
+                x: 7
+                y: 3
+                width: parent.width - 10
+                spacing: 1
+
+                Text {
+                    objectName: "blockTimes"
+                    width: parent.width
+                    visible: block.showTimes
+                    text: block.times
+                    maximumLineCount: 1
+                    elide: Text.ElideNone
+                    color: block.late ? block.alert : block.palette.muted
+                    font.family: PaletteContext.theme.fontFamily
+                    font.pixelSize: 10
+                }
+                Text {
+                    objectName: "blockTitle"
+                    width: parent.width
+                    text: WeekViewText.itemTitle(block.placed)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: block.maxLines
+                    elide: Text.ElideRight
+                    color: block.completed ? block.palette.faint : block.palette.text
+                    font.strikeout: block.completed
+                    font.family: PaletteContext.theme.fontFamily
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                }
             }
         }
     }

@@ -39,6 +39,11 @@ Item {
     readonly property string keptKey: blockDrag.active ? "t" + blockDrag.todoId : focusedKey
     // Blocks this far above and below the hours in view are made ahead of a scroll.
     readonly property real blockMargin: Math.max(hours.height / 2, 28)
+    // The moved block's opacity, eased over 120 ms as a move begins.
+    property real dragOpacity: blockDrag.active ? 0.85 : 1
+    Behavior on dragOpacity {
+        NumberAnimation { duration: 120 }
+    }
     // Handed to the pieces that pick up tasks to carry.
     readonly property alias carrier: taskCarrier
 
@@ -172,6 +177,34 @@ Item {
 
     function reveal(block) {
         revealSpan(block.y, block.height)
+    }
+
+    // A key on the focused block `block` in the column of day `dayIndex`.
+    function blockKey(block, dayIndex, event) {
+        const intent = block.keyIntent(event)
+        if (intent === null)
+            return
+        event.accepted = true
+        if (intent.press)
+            block.press()
+        else if (intent.step !== undefined)
+            stepFocus(block, intent.step)
+        else if (intent.stretch !== undefined)
+            keyMove(dayIndex, block.placed, intent.stretch, 0, true)
+        else if (intent.steps !== undefined)
+            keyMove(dayIndex, block.placed, intent.steps, intent.days, false)
+    }
+
+    // The block that takes the focus is remembered and scrolled into view.
+    Connections {
+        target: grid.Window.window
+        function onActiveFocusItemChanged() {
+            const item = grid.Window.activeFocusItem
+            if (item && item.objectName === "taskBlock" && item.parent && item.parent.objectName === "dayColumn") {
+                grid.focusedKey = WeekGridMetrics.blockKey(item.placed)
+                grid.reveal(item)
+            }
+        }
     }
 
     Accessible.role: Accessible.Table
@@ -338,6 +371,11 @@ Item {
                         width: grid.columnWidth
                         height: hours.contentHeight
                         z: grid.dragColumn === index ? 1 : 0
+                        Keys.onPressed: event => {
+                            const block = grid.Window.activeFocusItem
+                            if (block && block.parent === column && block.objectName === "taskBlock")
+                                grid.blockKey(block, column.index, event)
+                        }
 
                         HourLines {
                             anchors.fill: parent
@@ -370,25 +408,12 @@ Item {
                                 y: dragged ? blockDrag.start / 60 * grid.hourHeight : geometry.top
                                 width: laneWidth - 2
                                 height: shownHeight
-                                opacity: dragged ? 0.85 : 1
+                                opacity: dragged ? grid.dragOpacity : 1
                                 now: grid.now
                                 times: dragged ? blockDrag.timesText : TimelineFacts.timesText(placed.window)
                                 showTimes: shownHeight >= 34 && laneWidth >= 74
                                 maxLines: shownHeight >= 34 ? 3 : 1
                                 onTapped: grid.open(placed.todo)
-                                onStepFocus: step => grid.stepFocus(this, step)
-                                onKeyMove: (steps, days) => grid.keyMove(column.index, placed, steps, days, false)
-                                onKeyStretch: steps => grid.keyMove(column.index, placed, steps, 0, true)
-                                onActiveFocusChanged: {
-                                    if (activeFocus) {
-                                        grid.focusedKey = WeekGridMetrics.blockKey(placed)
-                                        grid.reveal(this)
-                                    }
-                                }
-
-                                Behavior on opacity {
-                                    NumberAnimation { duration: 120 }
-                                }
 
                                 BlockGrip {
                                     anchors.fill: parent
