@@ -110,12 +110,10 @@ void runTodoQuery(Setup &s)
     TaskSelection selection;
     selection.userId = s.userId;
     qint64 rows = 0;
-    QSqlQuery tasks = selectTaskRows(*s.db, selection);
-    while (tasks.next())
-        rows += tasks.value(0).toLongLong();
-    QSqlQuery extras = selectTaskExtras(*s.db, selection);
-    while (extras.next())
-        rows += extras.value(1).toLongLong();
+    const ListStatement tasks = taskRowsStatement(selection);
+    s.db->eachRow(tasks.sql, tasks.values, [&](const QSqlQuery &row) { rows += row.value(0).toLongLong(); });
+    const ListStatement extras = taskExtrasStatement(selection);
+    s.db->eachRow(extras.sql, extras.values, [&](const QSqlQuery &row) { rows += row.value(1).toLongLong(); });
     benchmark::DoNotOptimize(rows);
 }
 

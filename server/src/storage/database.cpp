@@ -3,6 +3,7 @@
 #include "storage/migrations.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlError>
 
 #include <atomic>
@@ -58,6 +59,7 @@ Database::Database(DatabaseAddress address, QString connectionName) :
 
 Database::~Database()
 {
+    m_kept.clear();
     m_connection.close();
     m_connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -148,12 +150,47 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
         throw DatabaseError(query.lastError().text().toStdString());
     for (const QVariant &value : values)
         query.addBindValue(value);
+    execute(query, prepared, sql);
+    return query;
+}
+
+void Database::execute(QSqlQuery &query, bool prepared, const QString &sql) const
+{
     if (!(prepared ? query.exec() : query.exec(sql))) {
         if (isBusy(m_address.engine, query.lastError()))
             throw DatabaseBusy(query.lastError().text().toStdString());
         throw DatabaseError(query.lastError().text().toStdString());
     }
-    return query;
+}
+
+void Database::eachRow(
+    const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &onRow) const
+{
+    KeptStatement &kept = m_kept[sql];
+    if (kept.busy) {
+        QSqlQuery query = run(sql, values);
+        while (query.next())
+            onRow(query);
+        return;
+    }
+    if (!kept.query) {
+        auto query = std::make_unique<QSqlQuery>(m_connection);
+        query->setForwardOnly(true);
+        if (!query->prepare(sql))
+            throw DatabaseError(query->lastError().text().toStdString());
+        kept.query = std::move(query);
+    }
+    QSqlQuery &query = *kept.query;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(static_cast<int>(i), values.at(i));
+    execute(query, true, sql);
+    kept.busy = true;
+    const auto done = qScopeGuard([&] {
+        query.finish();
+        kept.busy = false;
+    });
+    while (query.next())
+        onRow(query);
 }
 
 qint64 insertedId(QSqlQuery query)

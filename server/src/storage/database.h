@@ -8,8 +8,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace kelvory::server {
 
@@ -58,6 +60,12 @@ public:
     // Prepares `sql`, binds `values` to its placeholders in order and runs it. Returns the query
     // positioned before its first row; throws DatabaseError when any step fails.
     QSqlQuery run(const QString &sql, const QVariantList &values = {}) const;
+    // Runs `sql` as run() does and calls `onRow` with each row. The prepared statement is kept for
+    // the next run of the same text on this connection, so a long statement that runs often is
+    // parsed and planned once (PostgreSQL settles on a generic plan after a few runs) instead of
+    // on every run. A run from within `onRow` of the same text prepares a statement of its own.
+    void eachRow(
+        const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &onRow) const;
     // Whether the database answers a trivial statement (the health check).
     bool answers() const;
 
@@ -67,9 +75,19 @@ private:
     void connectToPostgresql();
     void useWriteAheadLog() const;
 
+    void execute(QSqlQuery &query, bool prepared, const QString &sql) const;
+
+    // A statement eachRow() keeps prepared; busy while its rows are being handed out.
+    struct KeptStatement
+    {
+        std::unique_ptr<QSqlQuery> query;
+        bool busy = false;
+    };
+
     DatabaseAddress m_address;
     QString m_connectionName;
     QSqlDatabase m_connection;
+    mutable std::unordered_map<QString, KeptStatement> m_kept;
 };
 
 // The id that an INSERT ... RETURNING id gave back; throws DatabaseError when it gave no row.

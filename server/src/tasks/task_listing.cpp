@@ -104,8 +104,8 @@ void writeAttachment(JsonWriter &json, const QSqlQuery &row, const QString &base
 QHash<qint64, TaskExtras> readExtras(const Database &db, const TaskSelection &selection, const QString &baseUrl)
 {
     QHash<qint64, TaskExtras> extras;
-    QSqlQuery rows = selectTaskExtras(db, selection);
-    while (rows.next()) {
+    const ListStatement statement = taskExtrasStatement(selection);
+    db.eachRow(statement.sql, statement.values, [&](const QSqlQuery &rows) {
         TaskExtras &task = extras[rows.value(1).toLongLong()];
         const bool reminder = rows.value(0).toInt() == 0;
         QByteArray &text = reminder ? task.reminders : task.attachments;
@@ -116,7 +116,7 @@ QHash<qint64, TaskExtras> readExtras(const Database &db, const TaskSelection &se
             writeReminder(json, rows);
         else
             writeAttachment(json, rows, baseUrl);
-    }
+    });
     return extras;
 }
 
@@ -167,7 +167,7 @@ void writeTask(JsonWriter &json, const QSqlQuery &row, const TaskExtras &extras)
 
 } // namespace
 
-QSqlQuery selectTaskRows(const Database &db, const TaskSelection &selection)
+ListStatement taskRowsStatement(const TaskSelection &selection)
 {
     QVariantList values;
     const QString with = selectedTasks(selection, values);
@@ -187,10 +187,10 @@ QSqlQuery selectTaskRows(const Database &db, const TaskSelection &selection)
                          " ORDER BY done, t.due_date IS NULL, t.due_date, t.due_time IS NULL, t.due_time,"
                          "  t.priority DESC, t.created_at DESC, t.id DESC")
               .arg(exposedGroupsCte(), completed);
-    return db.run(sql, values);
+    return { sql, values };
 }
 
-QSqlQuery selectTaskExtras(const Database &db, const TaskSelection &selection)
+ListStatement taskExtrasStatement(const TaskSelection &selection)
 {
     QVariantList values;
     const QString sql = selectedTasks(selection, values)
@@ -200,7 +200,7 @@ QSqlQuery selectTaskExtras(const Database &db, const TaskSelection &selection)
                          " SELECT 1, a.todo_id, a.id, a.id, a.name, a.content_type, a.size_bytes"
                          "  FROM attachments a JOIN selected s ON s.id = a.todo_id"
                          " ORDER BY 1, 4, 3");
-    return db.run(sql, values);
+    return { sql, values };
 }
 
 QByteArray taskListJson(const Database &db, const TaskSelection &selection, const QString &baseUrl)
@@ -211,11 +211,11 @@ QByteArray taskListJson(const Database &db, const TaskSelection &selection, cons
     QByteArray text;
     JsonWriter json(text);
     json.beginArray();
-    QSqlQuery rows = selectTaskRows(db, selection);
-    while (rows.next()) {
+    const ListStatement statement = taskRowsStatement(selection);
+    db.eachRow(statement.sql, statement.values, [&](const QSqlQuery &rows) {
         const auto found = extras.constFind(rows.value(0).toLongLong());
         writeTask(json, rows, found == extras.constEnd() ? none : *found);
-    }
+    });
     json.endArray();
     return text;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 
 #include <nlohmann/json.hpp>
 
@@ -35,9 +36,17 @@ QByteArray taskListJson(const Database &db, const TaskSelection &selection, cons
 std::optional<nlohmann::ordered_json> taskRecord(
     const Database &db, const TaskSelection &selection, const QString &baseUrl);
 
+// A statement with the values it binds.
+struct ListStatement
+{
+    QString sql;
+    QVariantList values;
+};
+
 // The two statements behind taskListJson(): one row per task, then the reminders and attachments of
-// all selected tasks.
-QSqlQuery selectTaskRows(const Database &db, const TaskSelection &selection);
-QSqlQuery selectTaskExtras(const Database &db, const TaskSelection &selection);
+// all selected tasks. Their text depends only on which kind of selection it is, so a connection
+// keeps them prepared (Database::eachRow).
+ListStatement taskRowsStatement(const TaskSelection &selection);
+ListStatement taskExtrasStatement(const TaskSelection &selection);
 
 } // namespace kelvory::server
