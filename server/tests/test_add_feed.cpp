@@ -3,6 +3,7 @@
 #include "accounts/accounts.h"
 #include "storage/database.h"
 #include "support/calendar_host.h"
+#include "support/scratch_database.h"
 #include "support/server_process.h"
 
 #include <QTemporaryDir>
@@ -26,7 +27,9 @@ private:
     QTemporaryDir m_dir;
     CalendarHost m_host;
 
-    QString dbPath() const { return m_dir.filePath(QStringLiteral("feeds.sqlite")); }
+    ScratchDatabase m_scratch { m_dir.path() };
+
+    QStringList database() const { return m_scratch.commandLine(); }
     QString filePath(const QString &name, const QByteArray &content) const
     {
         QFile file(m_dir.filePath(name));
@@ -36,7 +39,7 @@ private:
     }
     QStringList feedRows() const
     {
-        const auto db = kelvory::server::Database::open(dbPath());
+        const auto db = kelvory::server::Database::open(m_scratch.address());
         QSqlQuery query
             = db->run(QStringLiteral("SELECT f.name, f.colour, f.url, COUNT(e.id) FROM calendar_feeds f "
                                      "LEFT JOIN calendar_events e ON e.feed_id = f.id GROUP BY f.id ORDER BY f.id"));
@@ -52,24 +55,26 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const auto db = kelvory::server::Database::open(dbPath());
+        const auto db = kelvory::server::Database::open(m_scratch.address());
         kelvory::server::createUser(
             *db, QStringLiteral("kim@example.com"), QStringLiteral("kim"), {}, QStringLiteral("correct horse"));
     }
 
     void addsFeedsFromFileAndAddress()
     {
-        const Run fromFile = runServer({ QStringLiteral("add-feed"), QStringLiteral("--user"),
-            QStringLiteral("KIM@example.com"), QStringLiteral("--name"), QStringLiteral(" Work "),
-            QStringLiteral("--colour"), QStringLiteral("#0EA5E9"), QStringLiteral("--file"),
-            filePath(QStringLiteral("work.ics"), calendar), QStringLiteral("--db"), dbPath() });
+        const Run fromFile = runServer(
+            QStringList { QStringLiteral("add-feed"), QStringLiteral("--user"), QStringLiteral("KIM@example.com"),
+                QStringLiteral("--name"), QStringLiteral(" Work "), QStringLiteral("--colour"),
+                QStringLiteral("#0EA5E9"), QStringLiteral("--file"), filePath(QStringLiteral("work.ics"), calendar) }
+            + database());
         QCOMPARE(fromFile.exitCode, 0);
         QCOMPARE(fromFile.out, QByteArray("Added calendar feed \"Work\" (id 1) with 2 events for kim.\n"));
 
         m_host.serve(calendar);
-        const Run fromAddress = runServer(
-            { QStringLiteral("add-feed"), QStringLiteral("--user"), QStringLiteral("kim"), QStringLiteral("--name"),
-                QStringLiteral("Team"), QStringLiteral("--url"), m_host.url(), QStringLiteral("--db"), dbPath() });
+        const Run fromAddress
+            = runServer(QStringList { QStringLiteral("add-feed"), QStringLiteral("--user"), QStringLiteral("kim"),
+                            QStringLiteral("--name"), QStringLiteral("Team"), QStringLiteral("--url"), m_host.url() }
+                + database());
         QCOMPARE(fromAddress.exitCode, 0);
         QCOMPARE(fromAddress.out, QByteArray("Added calendar feed \"Team\" (id 2) with 2 events for kim.\n"));
         QCOMPARE(feedRows(),
@@ -119,8 +124,7 @@ private Q_SLOTS:
         }
         m_host.serve("Not here", QHttpServerResponse::StatusCode::NotFound);
         const QStringList before = feedRows();
-        const Run run = runServer(
-            QStringList { QStringLiteral("add-feed") } + options + QStringList { QStringLiteral("--db"), dbPath() });
+        const Run run = runServer(QStringList { QStringLiteral("add-feed") } + options + database());
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.startsWith("kelvory-server: ") && run.err.contains(message), run.err.constData());
         QVERIFY(!run.err.contains(m_host.url().toUtf8()));

@@ -4,6 +4,7 @@
 #include "accounts/users.h"
 #include "storage/database.h"
 #include "support/multipart_body.h"
+#include "support/scratch_database.h"
 #include "support/server_process.h"
 
 #include <QFileInfo>
@@ -23,7 +24,10 @@ class CommandLineTest : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QString dbPath() const { return m_dir.filePath(QStringLiteral("cli.sqlite")); }
+    ScratchDatabase m_scratch { m_dir.path() };
+
+    // The options that point a command at the test's database.
+    QStringList database() const { return m_scratch.commandLine(); }
 
 private Q_SLOTS:
     void serveFailsAtOnceWithOneLine_data()
@@ -49,9 +53,9 @@ private Q_SLOTS:
         QTcpServer occupant;
         QVERIFY(occupant.listen(QHostAddress::LocalHost, 0));
         const quint16 port = portTaken ? occupant.serverPort() : 0;
-        const Run run
-            = runServer({ QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
-                QStringLiteral("--db"), database.isEmpty() ? dbPath() : database });
+        const Run run = runServer(QStringList { QStringLiteral("serve"), QStringLiteral("--listen"),
+                                      QStringLiteral("127.0.0.1:%1").arg(port) }
+            + (database.isEmpty() ? this->database() : QStringList { QStringLiteral("--db"), database }));
         QVERIFY(run.exitCode > 0);
         QCOMPARE(run.err.count('\n'), 1);
         QVERIFY2(run.err.startsWith("kelvory-server: " + message), run.err.constData());
@@ -60,9 +64,9 @@ private Q_SLOTS:
 
     void addUserReadsPasswordFromInput()
     {
-        const QStringList arguments { QStringLiteral("adduser"), QStringLiteral("--email"),
-            QStringLiteral("kim@example.com"), QStringLiteral("--username"), QStringLiteral("kim"),
-            QStringLiteral("--db"), dbPath() };
+        const QStringList arguments = QStringList { QStringLiteral("adduser"), QStringLiteral("--email"),
+            QStringLiteral("kim@example.com"), QStringLiteral("--username"), QStringLiteral("kim") }
+            + database();
         const Run created = runServer(arguments, "two words+\nnext line\n");
         QCOMPARE(created.exitCode, 0);
         QVERIFY(!created.out.contains("two words") && !created.err.contains("two words"));
@@ -73,13 +77,14 @@ private Q_SLOTS:
         QVERIFY2(again.err.contains("username: This username is already taken."), again.err.constData());
 
         const Run tooShort
-            = runServer({ QStringLiteral("adduser"), QStringLiteral("--email"), QStringLiteral("lee@example.com"),
-                            QStringLiteral("--username"), QStringLiteral("lee"), QStringLiteral("--db"), dbPath() },
+            = runServer(QStringList { QStringLiteral("adduser"), QStringLiteral("--email"),
+                            QStringLiteral("lee@example.com"), QStringLiteral("--username"), QStringLiteral("lee") }
+                    + database(),
                 "seven77\n");
         QCOMPARE(tooShort.exitCode, 1);
         QVERIFY(!tooShort.err.contains("seven77"));
 
-        const auto db = kelvory::server::Database::open(dbPath());
+        const auto db = kelvory::server::Database::open(m_scratch.address());
         const auto kim = kelvory::server::findUserByLogin(*db, QStringLiteral("KIM@example.com"));
         QVERIFY(kim);
         QCOMPARE(kim->name, QString());
@@ -106,17 +111,18 @@ private Q_SLOTS:
     // the listener.
     void handsOutAddressesOnThePublicUrl()
     {
-        const QString db = m_dir.filePath(QStringLiteral("public.sqlite"));
-        QCOMPARE(runServer({ QStringLiteral("adduser"), QStringLiteral("--email"), QStringLiteral("ann@example.com"),
-                               QStringLiteral("--username"), QStringLiteral("ann"), QStringLiteral("--db"), db },
+        QCOMPARE(runServer(QStringList { QStringLiteral("adduser"), QStringLiteral("--email"),
+                               QStringLiteral("ann@example.com"), QStringLiteral("--username"), QStringLiteral("ann") }
+                         + database(),
                      "correct horse\n")
                      .exitCode,
             0);
         const QString publicUrl = QStringLiteral("https://todo.example.org:8443");
         QProcess serve;
         serve.start(QStringLiteral(KELVORY_SERVER_BINARY),
-            { QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                QStringLiteral("--db"), db, QStringLiteral("--public-url"), publicUrl });
+            QStringList { QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                QStringLiteral("--public-url"), publicUrl }
+                + database());
         QByteArray printed;
         const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)/"));
         QRegularExpressionMatch match;
@@ -183,7 +189,7 @@ private Q_SLOTS:
 
     void seedDemoPrintsLoginAndIsRepeatable()
     {
-        const QStringList arguments { QStringLiteral("seed-demo"), QStringLiteral("--db"), dbPath() };
+        const QStringList arguments = QStringList { QStringLiteral("seed-demo") } + database();
         for (int round = 0; round < 2; ++round) {
             const Run run = runServer(arguments);
             QCOMPARE(run.exitCode, 0);

@@ -1,8 +1,10 @@
-// Opening and migrating the database file.
+// Opening and migrating the database (a SQLite file, or PostgreSQL where the test run names one), and
+// reading PostgreSQL addresses.
 
 #include "storage/database.h"
 #include "storage/database_address.h"
 #include "storage/migrations.h"
+#include "support/scratch_database.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,20 +13,44 @@
 
 using kelvory::server::Database;
 using kelvory::server::DatabaseAddress;
+using kelvory::server::Engine;
 
 namespace {
 
-// Writes a file through a connection of its own, as another program would.
-void prepareFile(const QString &path, const QStringList &statements)
+// Runs statements on the database through a connection of its own, as another program would, and
+// gives the first value of the last one's first row.
+QVariant prepare(const DatabaseAddress &address, const QStringList &statements)
 {
+    QVariant value;
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(path);
-        QVERIFY(other.open());
-        for (const QString &statement : statements)
-            QVERIFY(QSqlQuery(other).exec(statement));
+        const bool postgresql = address.engine == Engine::Postgresql;
+        QSqlDatabase other = QSqlDatabase::addDatabase(
+            postgresql ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(postgresql ? address.name : address.path);
+        other.setHostName(address.host);
+        other.setPort(address.port);
+        other.setUserName(address.user);
+        if (!other.open())
+            throw std::runtime_error("cannot open the database");
+        for (const QString &statement : statements) {
+            QSqlQuery query(other);
+            if (!query.exec(statement))
+                throw std::runtime_error(statement.toStdString());
+            value = query.next() ? query.value(0) : QVariant();
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    return value;
+}
+
+// Whether the database has a table of that name.
+bool hasTable(const DatabaseAddress &address, const QString &table)
+{
+    return prepare(address,
+        { address.engine == Engine::Postgresql
+                ? QStringLiteral("SELECT to_regclass('%1') IS NOT NULL").arg(table)
+                : QStringLiteral("SELECT COUNT(*) > 0 FROM sqlite_master WHERE name = '%1'").arg(table) })
+        .toBool();
 }
 
 QString single(const Database &db, const QString &sql)
@@ -57,46 +83,45 @@ private Q_SLOTS:
         QCOMPARE(single(*second, QStringLiteral("SELECT username FROM users")), QStringLiteral("a"));
     }
 
+    // The schema version is kept where the engine keeps it: SQLite's user_version, PostgreSQL's
+    // schema_version table.
     void refusesNewerDatabase()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("future.sqlite"));
+        const ScratchDatabase scratch(dir.path());
+        const DatabaseAddress &address = scratch.address();
         const int newer = kelvory::server::latestSchemaVersion() + 1;
-        prepareFile(path,
-            { QStringLiteral("CREATE TABLE future (x INTEGER)"),
-                QStringLiteral("PRAGMA user_version = %1").arg(newer) });
+        prepare(address,
+            address.engine == Engine::Postgresql ? QStringList { QStringLiteral("CREATE TABLE future (x INTEGER)"),
+                QStringLiteral("CREATE TABLE schema_version (version BIGINT NOT NULL)"),
+                QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(newer) }
+                                                 : QStringList { QStringLiteral("CREATE TABLE future (x INTEGER)"),
+                                                     QStringLiteral("PRAGMA user_version = %1").arg(newer) });
         try {
-            Database::open(path);
+            Database::open(address);
             QFAIL("a newer database was opened");
         } catch (const std::runtime_error &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("newer")), error.what());
         }
-        // The file is left as it was.
-        prepareFile(path, { QStringLiteral("SELECT x FROM future") });
+        // The database is left as it was.
+        QVERIFY(hasTable(address, QStringLiteral("future")));
     }
 
+    // A step runs in one transaction: one that fails midway leaves no table of it behind, and the
+    // version where it was.
     void failedStepLeavesNothingBehind()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("clash.sqlite"));
+        const ScratchDatabase scratch(dir.path());
+        const DatabaseAddress &address = scratch.address();
         // A table in the way of the first step's later statements makes that step fail midway.
-        prepareFile(path, { QStringLiteral("CREATE TABLE login_failures (x INTEGER)") });
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Database::open(path));
-        prepareFile(path, { QStringLiteral("SELECT x FROM login_failures") });
-
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        other.setDatabaseName(path);
-        QVERIFY(other.open());
-        QSqlQuery query(other);
-        QVERIFY(
-            query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('users', 'auth_tokens')")));
-        QVERIFY(query.next());
-        QCOMPARE(query.value(0).toInt(), 0);
-        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 0);
-        query = QSqlQuery();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        prepare(address, { QStringLiteral("CREATE TABLE login_failures (x INTEGER)") });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, Database::open(address));
+        prepare(address, { QStringLiteral("SELECT x FROM login_failures") });
+        QVERIFY(!hasTable(address, QStringLiteral("users")));
+        QVERIFY(!hasTable(address, QStringLiteral("auth_tokens")));
+        if (address.engine == Engine::Sqlite)
+            QCOMPARE(prepare(address, { QStringLiteral("PRAGMA user_version") }).toInt(), 0);
     }
 
     void refusesUnusableFiles_data()
