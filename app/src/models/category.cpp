@@ -1,12 +1,11 @@
 #include "models/category.h"
 
+#include "models/access_names.h"
 #include "models/color_text.h"
 #include "models/record_read.h"
 
 namespace {
 
-const QString ownerAccess = QStringLiteral("owner");
-const QString writeAccess = QStringLiteral("write");
 const QRgb teal = 0xFF14B8A6;
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "models/todo.h"
 
+#include "models/access_names.h"
 #include "models/color_text.h"
 #include "models/local_time.h"
 #include "models/record_read.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-const QString ownerAccess = QStringLiteral("owner");
-const QString writeAccess = QStringLiteral("write");
 const QString medium = QStringLiteral("Medium");
 
 // The values that come on nearly every task, shared instead of copied per task.

@@ -3,17 +3,13 @@
 #include "logging.h"
 #include "platform/shared_store.h"
 #include "platform/widget_bridge.h"
+#include "platform/widget_keys.h"
 #include "services/settings_service.h"
 #include "services/widget_pages.h"
 
 #include <QDate>
 
 namespace {
-
-QString itemKey(int page, int item, const char *field)
-{
-    return QStringLiteral("group_%1_item_%2_%3").arg(page).arg(item).arg(QLatin1String(field));
-}
 
 // The widget may tick off only what the person may change, and the store holds 32-bit
 // integers: a larger id is published as one that cannot be ticked off rather than a wrong one.
@@ -51,15 +47,15 @@ void WidgetService::update(const QList<Todo> &todos)
         entries.append({QStringLiteral("group_count"), int(pages.size())});
         for (int p = 0; p < widget::pageLimit; ++p) {
             const widget::Page page = p < pages.size() ? pages[p] : widget::Page{};
-            entries.append({QStringLiteral("group_%1_name").arg(p), page.name});
-            entries.append({QStringLiteral("group_%1_count").arg(p), int(page.todos.size())});
+            entries.append({widgetPageKey(p, "name"), page.name});
+            entries.append({widgetPageKey(p, "count"), int(page.todos.size())});
             for (int i = 0; i < widget::tasksPerPage; ++i) {
                 const bool filled = i < page.todos.size();
                 const Todo todo = filled ? page.todos[i] : Todo();
-                entries.append({itemKey(p, i, "title"), filled ? todo.title() : QString()});
-                entries.append({itemKey(p, i, "sub"), filled ? widget::subtitleOf(todo, today) : QString()});
-                entries.append({itemKey(p, i, "id"), filled ? publishedId(todo) : -1});
-                entries.append({itemKey(p, i, "priority"), filled ? int(todo.priority()) : 0});
+                entries.append({widgetItemKey(p, i, "title"), filled ? todo.title() : QString()});
+                entries.append({widgetItemKey(p, i, "sub"), filled ? widget::subtitleOf(todo, today) : QString()});
+                entries.append({widgetItemKey(p, i, "id"), filled ? publishedId(todo) : -1});
+                entries.append({widgetItemKey(p, i, "priority"), filled ? int(todo.priority()) : 0});
             }
         }
         m_store->writeAll(entries);

@@ -1,5 +1,7 @@
 #include "views/group_facts.h"
 
+#include "views/english_dates.h"
+
 #include <QLocale>
 
 namespace {
@@ -45,7 +47,7 @@ QString GroupFacts::headerSubtitle(bool hasGroup, const Category &group, const Q
 {
     if (hasGroup && !group.isMine())
         return sharedBy(group);
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(now.date(), QStringLiteral("dddd, MMM d"));
+    return englishDates().toString(now.date(), QStringLiteral("dddd, MMM d"));
 }
 
 QString GroupFacts::accessLine(const Category &group)

@@ -1,5 +1,7 @@
 #include "views/picker_text.h"
 
+#include "views/english_dates.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -13,23 +15,22 @@ QDate PickerText::parseDate(const QString &text, const QDate &today)
         return today;
     if (lower == QLatin1String("tomorrow"))
         return today.addDays(1);
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     static const std::array<QString, 6> withYear { QStringLiteral("yyyy-M-d"), QStringLiteral("M/d/yyyy"),
                                                    QStringLiteral("MMM d yyyy"), QStringLiteral("d MMM yyyy"),
                                                    QStringLiteral("MMM d, yyyy"), QStringLiteral("ddd, MMM d yyyy") };
     for (const QString &format : withYear) {
-        const QDate date = english.toDate(typed, format);
+        const QDate date = englishDates().toDate(typed, format);
         if (date.isValid())
             return date;
     }
     // A two-digit year is of this century.
-    const QDate shortYear = english.toDate(typed, QStringLiteral("M/d/yy"));
+    const QDate shortYear = englishDates().toDate(typed, QStringLiteral("M/d/yy"));
     if (shortYear.isValid())
         return shortYear.addYears(shortYear.year() < 2000 ? 100 : 0);
     static const std::array<QString, 4> withoutYear { QStringLiteral("MMM d"), QStringLiteral("d MMM"),
                                                       QStringLiteral("M/d"), QStringLiteral("ddd, MMM d") };
     for (const QString &format : withoutYear) {
-        const QDate date = english.toDate(typed + QStringLiteral(" %1").arg(today.year()), format + QStringLiteral(" yyyy"));
+        const QDate date = englishDates().toDate(typed + QStringLiteral(" %1").arg(today.year()), format + QStringLiteral(" yyyy"));
         if (date.isValid())
             return date;
     }

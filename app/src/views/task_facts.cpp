@@ -2,13 +2,13 @@
 
 #include "models/durations.h"
 #include "models/task_window.h"
+#include "views/english_dates.h"
 
 #include <QLocale>
 #include <QStringList>
 
 namespace {
 
-const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
 // "today", "tomorrow", "yesterday", or the day as "Mar 4".
 QString spokenDay(QDate day, QDate today)
@@ -20,7 +20,7 @@ QString spokenDay(QDate day, QDate today)
         return QStringLiteral("tomorrow");
     if (offset == -1)
         return QStringLiteral("yesterday");
-    return kEnglish.toString(day, QStringLiteral("MMM d"));
+    return englishDates().toString(day, QStringLiteral("MMM d"));
 }
 
 } // namespace
@@ -34,7 +34,7 @@ QString TaskFacts::dueLabel(const Todo &todo, const QDateTime &now)
 {
     if (!todo.dueDate())
         return {};
-    QString label = kEnglish.toString(*todo.dueDate(), QStringLiteral("MMM d"));
+    QString label = englishDates().toString(*todo.dueDate(), QStringLiteral("MMM d"));
     if (const auto time = todo.dueTimeLabel())
         label += QStringLiteral(" · ") + *time;
     if (isLate(todo, now))

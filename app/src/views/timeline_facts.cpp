@@ -1,11 +1,12 @@
 #include "views/timeline_facts.h"
 
+#include "views/english_dates.h"
+
 #include <QLocale>
 #include <QStringList>
 
 namespace {
 
-const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 constexpr QRgb alert = 0xFFF43F5E;
 constexpr QRgb slate = 0xFF94A3B8;
 
@@ -82,12 +83,12 @@ QString TimelineFacts::spoken(const PlacedTask &placed, const QDateTime &now)
 
 QString TimelineFacts::headWeekday(const QDateTime &day)
 {
-    return kEnglish.toString(day.date(), QStringLiteral("ddd")).toUpper();
+    return englishDates().toString(day.date(), QStringLiteral("ddd")).toUpper();
 }
 
 QString TimelineFacts::spokenDay(const QDateTime &day, const QDateTime &now)
 {
-    const QString text = kEnglish.toString(day.date(), QStringLiteral("dddd, MMMM d"));
+    const QString text = englishDates().toString(day.date(), QStringLiteral("dddd, MMMM d"));
     return isToday(day, now) ? text + QStringLiteral(", today") : text;
 }
 

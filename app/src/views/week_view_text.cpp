@@ -1,16 +1,16 @@
 #include "views/week_view_text.h"
 
 #include "models/durations.h"
+#include "views/english_dates.h"
 
 #include <QLocale>
 
 namespace {
 
-const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
 QString dateText(const QDateTime &moment, const QString &format)
 {
-    return kEnglish.toString(moment.date(), format);
+    return englishDates().toString(moment.date(), format);
 }
 
 } // namespace
@@ -77,8 +77,7 @@ QString WeekViewText::timeLeft(const PlacedTask &placed, const QDateTime &now, i
 
 QString WeekViewText::immersiveHead(const QDateTime &day, bool single)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(day.date(), single ? QStringLiteral("dddd d MMMM") : QStringLiteral("ddd d"));
+    return englishDates().toString(day.date(), single ? QStringLiteral("dddd d MMMM") : QStringLiteral("ddd d"));
 }
 
 QString WeekViewText::itemTitle(const PlacedTask &placed)

@@ -9,8 +9,6 @@ namespace kelvory::server {
 
 namespace {
 
-constexpr qint64 secondsPerDay = 24 * 60 * 60;
-
 std::optional<QString> optionalText(const char *text)
 {
     if (text == nullptr)

@@ -7,8 +7,6 @@ namespace kelvory::server {
 
 namespace {
 
-constexpr qint64 secondsPerDay = 24 * 60 * 60;
-
 const icaltimezone *zoneFor(icalcomponent *calendar, const char *tzid)
 {
     if (icaltimezone *zone = icalcomponent_get_timezone(calendar, tzid))

@@ -7,6 +7,9 @@
 
 namespace kelvory::server {
 
+// A day without a clock change.
+inline constexpr qint64 secondsPerDay = 24 * 60 * 60;
+
 // The date or date-time value of `property` with its TZID resolved: a VTIMEZONE of `calendar`
 // first, else a known zone of that name. A zone that neither knows leaves the time floating.
 icaltimetype zonedTime(icalcomponent *calendar, icalproperty *property);

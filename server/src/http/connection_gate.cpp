@@ -1,21 +1,11 @@
 #include "http/connection_gate.h"
 
-#include <QDeadlineTimer>
 #include <QTcpSocket>
 
 #include <algorithm>
 #include <sys/resource.h>
 
 namespace kelvory::server {
-
-namespace {
-
-qint64 monotonicMs()
-{
-    return QDeadlineTimer::current().deadline();
-}
-
-} // namespace
 
 ConnectionGate::ConnectionGate(ConnectionLimits limits, RequestScreen screen, QObject *parent) :
     QTcpServer(parent), m_limits(limits), m_screen(std::move(screen))

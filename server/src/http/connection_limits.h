@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QDeadlineTimer>
+
 #include <chrono>
 
 namespace kelvory::server {
+
+// The monotonic clock the connection limits are measured on, in milliseconds.
+inline qint64 monotonicMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
 
 // What one connection may take of the service before it is refused or closed.
 struct ConnectionLimits

@@ -1,6 +1,5 @@
 #include "http/connection_watch.h"
 
-#include <QDeadlineTimer>
 #include <QTcpSocket>
 
 namespace kelvory::server {
@@ -9,11 +8,6 @@ namespace {
 
 // A refused connection gets this long to take its answer before it is cut.
 constexpr qint64 closingGraceMs = 5000;
-
-qint64 monotonicMs()
-{
-    return QDeadlineTimer::current().deadline();
-}
 
 } // namespace
 
