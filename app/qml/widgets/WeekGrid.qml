@@ -455,6 +455,17 @@ Item {
                     }
                 }
             }
+            // The software renderer (offscreen, or without a GPU) works out what to redraw as one
+            // region of every changed item, which with thousands of blocks costs more than the
+            // drawing. A faint cover over the hours in view, drawn last and moved with every
+            // scroll, makes that region a single rectangle from the start.
+            Rectangle {
+                visible: GraphicsInfo.api === GraphicsInfo.Software
+                y: hours.contentY
+                width: hours.width
+                height: hours.height
+                color: "#01000000"
+            }
         }
     }
 
