@@ -26,7 +26,7 @@ Rectangle {
         lineHeight: 0.9
         color: PaletteContext.dark ? "#5eead4" : "#0f766e"
         font.family: PaletteContext.theme.fontFamily
-        font.pixelSize: 11
+        font.pixelSize: hint.width < 80 ? 10 : 11
         font.weight: Font.DemiBold
     }
 }
