@@ -200,7 +200,7 @@ Item {
         target: grid.Window.window
         function onActiveFocusItemChanged() {
             const item = grid.Window.activeFocusItem
-            if (item && item.objectName === "taskBlock" && item.parent && item.parent.objectName === "dayColumn") {
+            if (item && item.objectName === "taskBlock" && item.parent && item.parent.parent === columnRow) {
                 grid.focusedKey = WeekGridMetrics.blockKey(item.placed)
                 grid.reveal(item)
             }
@@ -356,6 +356,8 @@ Item {
             }
 
             Row {
+                id: columnRow
+
                 Repeater {
                     id: dayColumns
                     model: grid.days
