@@ -15,11 +15,11 @@ namespace {
 class RawClient
 {
 public:
-    explicit RawClient(quint16 port)
+    explicit RawClient(quint16 port, int connectMs = 5000)
     {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         // A connection that does not come about is left unconnected; status() then gives 0.
-        if (!QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 5000))
+        if (!QTest::qWaitFor([&] { return m_socket.state() == QAbstractSocket::ConnectedState; }, connectMs))
             m_socket.abort();
     }
 
@@ -188,17 +188,21 @@ private Q_SLOTS:
     }
 
     // 2,000 sockets from one address that reconnect whenever they are closed get no more than that
-    // address's share of the connections: another address is still answered each time.
+    // address's share of the connections: another address is still answered each time, while they
+    // keep reconnecting. The sockets and the service share this thread, so how far the flood gets in
+    // a second depends on the machine's load; the checks wait for conditions and count the flood's
+    // reconnections instead, and the time limits only stop a broken service from hanging the test.
     void keepsRoomForOtherAddresses()
     {
         ServiceFixture service; // 1,000 connections, 100 per address
         const QHostAddress hostile(QStringLiteral("127.0.0.2"));
         const quint16 port = service.port();
+        constexpr int hangMs = 60'000;
         int attempts = 0;
-        const int attemptBudget = 6000;
+        bool flooding = true;
         std::vector<std::unique_ptr<QTcpSocket>> sockets;
         auto dial = [&](QTcpSocket *socket) {
-            if (attempts >= attemptBudget)
+            if (!flooding)
                 return;
             ++attempts;
             socket->bind(hostile);
@@ -213,19 +217,21 @@ private Q_SLOTS:
             });
             dial(socket);
         }
-        QVERIFY(QTest::qWaitFor([&] { return attempts >= 3000; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return attempts >= 3000; }, hangMs));
         for (int i = 0; i < 5; ++i) {
-            RawClient client(port);
+            const int attemptsBefore = attempts;
+            RawClient client(port, hangMs);
             client.send("GET /api/health/ HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-            QCOMPARE(client.status(), 200);
+            QCOMPARE(client.status(hangMs), 200);
+            QVERIFY2(attempts > attemptsBefore, "the flood paused while the other address was served");
         }
         // Once the reconnecting stops and the service has caught up, the address holds its share.
-        attempts = attemptBudget;
+        flooding = false;
         const auto held = [&sockets] {
             return std::count_if(sockets.cbegin(), sockets.cend(),
                 [](const auto &socket) { return socket->state() == QAbstractSocket::ConnectedState; });
         };
-        QVERIFY(QTest::qWaitFor([&] { return held() <= 100; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return held() <= 100; }, hangMs));
         QVERIFY(held() > 0);
     }
 };

@@ -10,8 +10,10 @@ namespace kelvory::server {
 ConnectionGate::ConnectionGate(ConnectionLimits limits, RequestScreen screen, QObject *parent) :
     QTcpServer(parent), m_limits(limits), m_screen(std::move(screen))
 {
-    // Room for bursts of connections in the kernel's queue; the cap is kept here, not there.
-    setListenBacklogSize(1024);
+    // Room for bursts of connections in the kernel's queue (the system may cap it lower); the cap is
+    // kept here, not there. A full queue drops a newcomer's connection attempt, which its system then
+    // retries only after one second, then three, then seven: another address would wait behind a flood.
+    setListenBacklogSize(4096);
     m_sweeper.setInterval(1000);
     connect(&m_sweeper, &QTimer::timeout, this, &ConnectionGate::sweep);
     m_sweeper.start();
