@@ -1,13 +1,15 @@
 // Opening the task editor on a task with 10 reminders and 10 files, on the platform the
 // benchmarks run on (offscreen): from the call that opens it to the first frame that shows it,
 // against one frame interval at 60 Hz (16.7 ms) and against an empty sheet of the same size
-// (the floor: making a popup and drawing a full window).
+// (the floor: making a popup and drawing a full window). The main screen keeps an editor made
+// ahead (PreparedObject); the editor made on opening is the cost when none is ready yet.
 
 #include "bench_window.h"
 #include "models/json_document.h"
 #include "models/record_read.h"
 #include "models/todo.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -41,11 +43,29 @@ Todo fullTask(int rows)
 // The editor and the empty sheet, opened by the window's functions.
 BenchWindow *theWindow = nullptr;
 
-// Times each call of `open` to the first frame after it, closing the sheet between calls.
-void measureOpening(benchmark::State &state, const std::function<void()> &open)
+// Runs the event loop until the editor made ahead is ready; false after 5 s.
+bool editorPrepared()
+{
+    QObject *prepared = theWindow->window()->findChild<QObject *>(QStringLiteral("preparedEditor"));
+    const QDeadlineTimer deadline(5000);
+    while (!prepared->property("ready").toBool()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Times each call of `open` to the first frame after it, closing the sheet between calls. With
+// `prepared`, each opening waits (untimed) for the editor made ahead, as a person's pauses allow.
+void measureOpening(benchmark::State &state, const std::function<void()> &open, bool prepared = false)
 {
     BenchWindow &w = *theWindow;
     for (auto _ : state) {
+        if (prepared && !editorPrepared()) {
+            state.SkipWithError("the editor made ahead was not ready after 5 s");
+            break;
+        }
         QElapsedTimer timer;
         timer.start();
         open();
@@ -62,8 +82,16 @@ void measureOpening(benchmark::State &state, const std::function<void()> &open)
 void BM_EditorFirstFrameWith10RemindersAnd10Files(benchmark::State &state)
 {
     const QVariant task = QVariant::fromValue(fullTask(int(state.range(0))));
-    measureOpening(state, [&task] { QMetaObject::invokeMethod(theWindow->window(), "openOn", Q_ARG(QVariant, task)); });
+    measureOpening(
+        state, [&task] { QMetaObject::invokeMethod(theWindow->window(), "openPrepared", Q_ARG(QVariant, task)); },
+        true);
     state.counters["frame_interval_ms"] = 1000.0 / 60.0;
+}
+
+void BM_EditorMadeOnOpeningFirstFrame(benchmark::State &state)
+{
+    const QVariant task = QVariant::fromValue(fullTask(int(state.range(0))));
+    measureOpening(state, [&task] { QMetaObject::invokeMethod(theWindow->window(), "openOn", Q_ARG(QVariant, task)); });
 }
 
 void BM_EmptySheetFirstFrame(benchmark::State &state)
@@ -73,6 +101,12 @@ void BM_EmptySheetFirstFrame(benchmark::State &state)
 
 BENCHMARK(BM_EmptySheetFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_EditorFirstFrameWith10RemindersAnd10Files)
+    ->Arg(0)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK(BM_EditorMadeOnOpeningFirstFrame)
     ->Arg(0)
     ->Arg(10)
     ->UseManualTime()
@@ -96,6 +130,17 @@ int main(int argc, char **argv)
                 function openOn(todo) {
                     editor = editorComponent.createObject(contentItem, { "todo": todo })
                     editor.open()
+                }
+                function openPrepared(todo) {
+                    editor = preparedEditor.take({ "todo": todo })
+                    editor.open()
+                }
+                PreparedObject {
+                    id: preparedEditor
+                    objectName: "preparedEditor"
+                    component: editorComponent
+                    owner: contentItem
+                    Component.onCompleted: prepare()
                 }
                 function openEmpty() {
                     editor = emptyComponent.createObject(contentItem)

@@ -53,6 +53,11 @@ public:
     Q_INVOKABLE QVariant storedValue(const QString &key);
     // How many writes the shared settings store has taken so far.
     Q_INVOKABLE int storeWrites() const { return m_sharedStore.writeCount(); }
+    // Every object below `parent` (at any depth) with this object name.
+    Q_INVOKABLE QList<QObject *> childrenNamed(QObject *parent, const QString &name) const
+    {
+        return parent->findChildren<QObject *>(name);
+    }
 
 Q_SIGNALS:
     void requestCountChanged();

@@ -2,8 +2,9 @@
 //   render_screens <screen> <light|dark> <width>x<height> <out.png>
 // where screen is signin, signin-error, signin-busy, one of the main screen's states (main,
 // main-group, main-drawer, main-sheet, main-invitation, main-empty, main-error), or a task screen
-// over it (editor-new, editor-edit, editor-readonly, editor-error, detail, detail-readonly,
-// share-task, share-group), or a time view (week, week-undated, day, week-carry with a task carried
+// over it (editor-new, editor-edit, editor-readonly, editor-error, editor-date and editor-time with
+// the due pickers open, detail, detail-readonly, detail-files-busy while a file uploads,
+// detail-files-error after the service refused one, share-task, share-group), or a time view (week, week-undated, day, week-carry with a task carried
 // over an hour, week-zoom-14 and week-zoom-600, the full-screen timeline immersive and
 // immersive-quiet with its controls hidden), or the settings page (settings,
 // settings-end scrolled to its end, settings-edit with the account dialog open, settings-error after
@@ -25,12 +26,14 @@
 #include "startup.h"
 #include "views/todo_list_screen_state.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -239,6 +242,31 @@ bool showSettings(QQuickWindow *window, QObject *list, const QString &screen)
     return true;
 }
 
+// The task editor on show (the main screen also keeps one made ahead, not shown).
+QObject *shownEditor(QQuickWindow *window)
+{
+    for (QObject *editor : window->findChildren<QObject *>(QStringLiteral("todoEditor"))) {
+        if (editor->property("visible").toBool())
+            return editor;
+    }
+    return nullptr;
+}
+
+// Attaches a small text file to the task in the detail; the service's answer for it decides
+// between the busy and the error state.
+bool attachSample(QQuickWindow *window)
+{
+    settle(300);
+    auto *state = window->findChild<QObject *>(QStringLiteral("attachmentListState"));
+    static QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("minutes.txt")));
+    if (!state || !file.open(QIODevice::WriteOnly) || file.write("Minutes of the board meeting\n") < 0)
+        return false;
+    file.close();
+    QMetaObject::invokeMethod(state, "attach", Q_ARG(QList<QUrl>, {QUrl::fromLocalFile(file.fileName())}));
+    return true;
+}
+
 // Brings the main screen to the asked state once its first load has settled.
 bool showMainState(QQuickWindow *window, TodoProvider *todos, const QString &screen)
 {
@@ -267,14 +295,17 @@ bool showMainState(QQuickWindow *window, TodoProvider *todos, const QString &scr
     QObject *list = window->findChild<QObject *>("todoListScreen");
     const QVariant own = todos->todoById(1);
     const QVariant viewOnly = todos->todoById(5);
+    const bool editsOwn = screen == QLatin1String("editor-edit") || screen == QLatin1String("editor-error")
+                          || screen == QLatin1String("editor-date") || screen == QLatin1String("editor-time");
+    const bool filesState = screen.startsWith(QLatin1String("detail-files"));
     if (screen == QLatin1String("editor-new")) {
         QMetaObject::invokeMethod(list, "openEditor", Q_ARG(QVariant, QVariant()));
-    } else if (screen == QLatin1String("editor-edit") || screen == QLatin1String("editor-error")) {
+    } else if (editsOwn) {
         QMetaObject::invokeMethod(list, "openEditor", Q_ARG(QVariant, own));
     } else if (screen == QLatin1String("editor-readonly")) {
         QMetaObject::invokeMethod(list, "openEditor", Q_ARG(QVariant, viewOnly));
-    } else if (screen == QLatin1String("detail") || screen == QLatin1String("detail-readonly")) {
-        QMetaObject::invokeMethod(list, "show", Q_ARG(QVariant, screen == QLatin1String("detail") ? own : viewOnly));
+    } else if (screen == QLatin1String("detail") || screen == QLatin1String("detail-readonly") || filesState) {
+        QMetaObject::invokeMethod(list, "show", Q_ARG(QVariant, screen == QLatin1String("detail-readonly") ? viewOnly : own));
     } else if (screen == QLatin1String("share-task")) {
         QMetaObject::invokeMethod(list, "openShareTask", Q_ARG(QVariant, own));
     } else if (screen == QLatin1String("share-group")) {
@@ -282,15 +313,23 @@ bool showMainState(QQuickWindow *window, TodoProvider *todos, const QString &scr
     }
     if (screen.startsWith(QLatin1String("settings")) && !showSettings(window, list, screen))
         return false;
-    if (screen == QLatin1String("editor-error")) {
+    if (screen == QLatin1String("editor-error") || screen == QLatin1String("editor-date")
+        || screen == QLatin1String("editor-time")) {
         settle(300);
-        QObject *editor = window->findChild<QObject *>("todoEditor");
+        QObject *editor = shownEditor(window);
         auto *state = editor ? editor->property("editorState").value<QObject *>() : nullptr;
         if (!state)
             return false;
-        state->setProperty("estimate", QStringLiteral("8d"));
-        QMetaObject::invokeMethod(state, "save");
+        if (screen == QLatin1String("editor-error")) {
+            state->setProperty("estimate", QStringLiteral("8d"));
+            QMetaObject::invokeMethod(state, "save");
+        } else {
+            const char *button = screen == QLatin1String("editor-date") ? "dueDateButton" : "dueTimeButton";
+            QMetaObject::invokeMethod(editor->findChild<QObject *>(button), "clicked");
+        }
     }
+    if (filesState && !attachSample(window))
+        return false;
     settle(700);
     return true;
 }
@@ -349,6 +388,11 @@ int main(int argc, char *argv[])
             R"("last_viewed_at":"2026-01-01T08:00:00Z"}])"));
     server.on("PATCH", "/api/auth/me/",
         RecordingServer::Response(400, R"({"detail":"Profile changes are paused while the service is upgraded."})"));
+    if (screen == QLatin1String("detail-files-busy"))
+        server.on("POST", "/api/todos/1/attachments/", RecordingServer::Response::never());
+    else if (screen == QLatin1String("detail-files-error"))
+        server.on("POST", "/api/todos/1/attachments/",
+            RecordingServer::Response(507, R"({"detail":"The file store is full. Try again later."})"));
     server.setDefault(RecordingServer::Response(200, R"({"events":[]})"));
 
     QNetworkAccessManager network;

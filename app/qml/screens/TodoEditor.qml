@@ -86,8 +86,10 @@ SheetPopup {
             enabled: editorState.isEdit && !editorState.readOnly
             keys: ["text/uri-list"]
             onDropped: drop => {
-                files.item.attachDropped(drop.urls)
-                drop.accept()
+                if (files.item) {
+                    files.item.attachDropped(drop.urls)
+                    drop.accept()
+                }
             }
         }
 
@@ -427,10 +429,13 @@ SheetPopup {
                     visible: editorState.isEdit
                     text: "Files"
                 }
+                // The files sit at the foot of the form, below the first screenful: they are built
+                // between frames after the editor shows, so opening a task with many waits for none.
                 Loader {
                     id: files
                     Layout.fillWidth: true
                     active: editorState.isEdit
+                    asynchronous: true
                     sourceComponent: AttachmentList {
                         todo: editor.todo
                         readOnly: editorState.readOnly

@@ -39,8 +39,7 @@ Pane {
 
     // The editor for a task, or for a new task without one.
     function openEditor(todo) {
-        const editor = editorSheet.createObject(screen, { "todo": todo === undefined ? null : todo })
-        editor.open()
+        preparedEditor.take({ "todo": todo === undefined ? null : todo }).open()
     }
 
     function openSettings() {
@@ -140,6 +139,21 @@ Pane {
             onCloseDetail: screen.selectedId = null
             onEditTask: todo => screen.openEditor(todo)
             onShareTask: todo => screen.openShareTask(todo)
+        }
+    }
+
+    // The editor is made ahead, after the screen's first frame and again after each opening, so
+    // it opens without building its form.
+    PreparedObject {
+        id: preparedEditor
+        component: editorSheet
+        owner: screen
+    }
+    Connections {
+        target: screen.Window.window
+        enabled: preparedEditor.incubator === null
+        function onFrameSwapped() {
+            preparedEditor.prepare()
         }
     }
 

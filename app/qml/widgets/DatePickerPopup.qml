@@ -161,6 +161,7 @@ Popup {
                 readonly property date day: new Date(model.year, model.month, model.day)
                 readonly property bool selectable: picker.inRange(day)
 
+                implicitWidth: 36
                 implicitHeight: 36
                 radius: 18
                 color: chosenDay ? PaletteContext.palette.accent : "transparent"

@@ -37,6 +37,10 @@ Popup {
     Overlay.modal: Scrim {}
 
     onOpened: {
+        // A wheel given its index while hidden draws the rows of another one until it is laid
+        // out; placing the views once shown brings the chosen numbers to the middle.
+        hours.positionViewAtIndex(hours.currentIndex, Tumbler.Center)
+        minutes.positionViewAtIndex(minutes.currentIndex, Tumbler.Center)
         typed.forceActiveFocus()
         typed.selectAll()
     }

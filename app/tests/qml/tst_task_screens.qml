@@ -55,9 +55,14 @@ Item {
             return messages.join("|")
         }
 
+        // The editor on show; the screen also keeps one made ahead that is not.
+        function shownEditor(screen) {
+            return Fixture.childrenNamed(screen, "todoEditor").find(editor => editor.visible) ?? null
+        }
+
         function openEditor(screen, todo) {
             screen.openEditor(todo)
-            const editor = findChild(screen, "todoEditor")
+            const editor = shownEditor(screen)
             verify(editor)
             tryCompare(editor, "opened", true)
             waitForRendering(editor.contentItem)
@@ -83,7 +88,25 @@ Item {
             compare(editor.editorState.title, "te")
             keySequence("Ctrl+Return")
             tryVerify(() => sent("POST /api/todos/") === 1)
-            tryVerify(() => findChild(screen, "todoEditor") === null)
+            tryVerify(() => shownEditor(screen) === null)
+        }
+
+        // Each opening gets an editor of its own, made ahead with no task and given its task on
+        // opening: nothing of the task edited before carries over to a new one.
+        function test_editorsMadeAheadStartFromTheirTask() {
+            const screen = makeScreen()
+            const first = openEditor(screen, KelvoryApp.todos.todoById(1))
+            compare(first.editorState.heading, "Edit task")
+            compare(findChild(first.contentItem, "titleField").text, "Buy milk")
+            first.editorState.title = "Buy oat milk"
+            first.close()
+            tryVerify(() => shownEditor(screen) === null)
+            tryVerify(() => Fixture.childrenNamed(screen, "todoEditor").length === 1)
+            const second = openEditor(screen)
+            compare(second.editorState.heading, "New task")
+            compare(findChild(second.contentItem, "titleField").text, "")
+            verify(!second.editorState.changed)
+            second.close()
         }
 
         function test_tabWalksTheFieldsInOrder() {
@@ -115,8 +138,27 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => confirm.visible)
             mouseClick(confirm)
-            tryVerify(() => findChild(screen, "todoEditor") === null)
+            tryVerify(() => shownEditor(screen) === null)
+            // The closed editor is gone; at most the one made ahead waits.
+            tryVerify(() => Fixture.childrenNamed(screen, "todoEditor").length <= 1)
             compare(sent("POST /api/todos/"), 0)
+        }
+
+        // The date picker draws its month: 42 day cells, seven side by side.
+        function test_datePickerDrawsItsMonth() {
+            const screen = makeScreen()
+            const editor = openEditor(screen)
+            mouseClick(findChild(editor.contentItem, "dueDateButton"))
+            const grid = findChild(Overlay.overlay, "monthGrid")
+            tryVerify(() => grid && grid.visible && grid.width > 0)
+            waitForRendering(grid)
+            const cells = Array.from(grid.contentItem.children).filter(cell => cell.day !== undefined)
+            compare(cells.length, 42)
+            verify(cells.every(cell => cell.width >= 30 && cell.height >= 30))
+            compare(new Set(cells.map(cell => Math.round(cell.x))).size, 7)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !grid.visible)
+            editor.close()
         }
 
         function test_viewOnlyTaskShowsAReadOnlyCard() {
