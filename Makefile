@@ -6,7 +6,7 @@ deps:
 
 demo: deps
 	cmake --preset release >/dev/null
-	cmake --build --preset release
+	cmake --build --preset demo
 	scripts/run-demo build/release
 
 test: deps
