@@ -54,14 +54,14 @@ ServiceFixture::ServiceFixture(kelvory::server::ServerOptions options) : m_scrat
         throw std::runtime_error("the server did not listen");
 }
 
-Answer ServiceFixture::send(const QByteArray &method, const QString &path, const QByteArray &body, const QString &token,
-    const QByteArray &contentType)
+Answer sendRequest(QNetworkAccessManager &network, quint16 port, const QByteArray &method, const QString &path,
+    const QByteArray &body, const QString &token, const QByteArray &contentType)
 {
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-    QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
+    QNetworkReply *reply = network.sendCustomRequest(request, method, body);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished() && !finished.wait(20000))
         throw std::runtime_error("no answer");
@@ -69,6 +69,12 @@ Answer ServiceFixture::send(const QByteArray &method, const QString &path, const
         reply->rawHeaderPairs() };
     reply->deleteLater();
     return answer;
+}
+
+Answer ServiceFixture::send(const QByteArray &method, const QString &path, const QByteArray &body, const QString &token,
+    const QByteArray &contentType)
+{
+    return sendRequest(m_network, m_port, method, path, body, token, contentType);
 }
 
 Answer ServiceFixture::sendFrom(const QHostAddress &source, const QByteArray &method, const QString &path,

@@ -23,6 +23,11 @@ struct Answer
     QByteArray header(const QByteArray &name) const;
 };
 
+// Sends one request to the service on 127.0.0.1:`port` and waits for its answer (throws after
+// 20 s without one); `token` adds "Authorization: Bearer <token>".
+Answer sendRequest(QNetworkAccessManager &network, quint16 port, const QByteArray &method, const QString &path,
+    const QByteArray &body, const QString &token, const QByteArray &contentType);
+
 // The real server on 127.0.0.1 (a free port) over a scratch database (SQLite in a temporary folder,
 // or PostgreSQL when the test run names a server).
 class ServiceFixture

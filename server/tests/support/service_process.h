@@ -3,14 +3,10 @@
 #include "service_fixture.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
-
-#include <stdexcept>
 
 // The kelvory-server program serving on 127.0.0.1 (a free port), and requests to it. Starting is
 // not waited for, so several can start together; waitUntilServing() waits for the address it prints.
@@ -54,18 +50,7 @@ public:
     // Sends a request; `token` adds "Authorization: Bearer <token>".
     Answer send(const QByteArray &method, const QString &path, const QByteArray &body = {}, const QString &token = {})
     {
-        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        if (!token.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-        QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        if (!reply->isFinished() && !finished.wait(20000))
-            throw std::runtime_error("no answer");
-        Answer answer { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
-            reply->rawHeaderPairs() };
-        reply->deleteLater();
-        return answer;
+        return sendRequest(m_network, m_port, method, path, body, token, QByteArrayLiteral("application/json"));
     }
 
 private:
