@@ -32,6 +32,12 @@ FeedDownloadResult outcome(QNetworkReply *reply, bool tooLarge, qint64 maxBytes)
     QByteArray body = reply->readAll();
     if (body.size() > maxBytes)
         return { std::nullopt, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes) };
+    // The network layer does not always report a connection closed before the promised length
+    // as an error (it depends on how the end arrives); an unencoded body shorter than its
+    // Content-Length is partial all the same.
+    const QVariant promised = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (promised.isValid() && reply->rawHeader("Content-Encoding").isEmpty() && body.size() < promised.toLongLong())
+        return { std::nullopt, QStringLiteral("network error %1").arg(networkErrorName(QNetworkReply::RemoteHostClosedError)) };
     return { std::move(body), {} };
 }
 
