@@ -150,9 +150,10 @@ Pane {
         owner: screen
     }
     Connections {
+        id: firstFrame
         target: screen.Window.window
-        enabled: preparedEditor.incubator === null
         function onFrameSwapped() {
+            firstFrame.enabled = false
             preparedEditor.prepare()
         }
     }
