@@ -1,12 +1,13 @@
 // The service answering GET /api/todos/ for an account with 10,000 tasks, over HTTP on a loopback
 // port, against the same two statements run directly on the database, paired in every iteration; the
-// median of the paired ratios is printed at the end.
+// median of the paired ratios is printed at the end, with the load average of the machine.
 
 #include "accounts/accounts.h"
 #include "accounts/tokens.h"
 #include "attachments/attachment_store.h"
 #include "http/server.h"
 #include "storage/database.h"
+#include "storage/sqlite_statement.h"
 #include "storage/write_transaction.h"
 #include "tasks/group_store.h"
 #include "tasks/task_listing.h"
@@ -20,8 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -104,8 +107,31 @@ void fetchTodoList(Setup &s, benchmark::State &state)
     reply->deleteLater();
 }
 
-// The two statements behind the list, run directly on the database, every value read.
+// The two statements behind the list, run directly on the database, every value read as the list
+// reads it: through SQLite's own interface, integers as integers and text as UTF-8 in place.
 void runTodoQuery(Setup &s)
+{
+    TaskSelection selection;
+    selection.userId = s.userId;
+    qint64 read = 0;
+    const auto readAll = [&](const SqliteRow &row, std::initializer_list<int> textColumns, int columns) {
+        for (int column = 0; column < columns; ++column) {
+            const bool text = std::find(textColumns.begin(), textColumns.end(), column) != textColumns.end();
+            read += text ? static_cast<qint64>(row.text(column).size()) : row.integer(column);
+        }
+    };
+    const ListStatement tasks = taskRowsStatement(selection);
+    s.db->eachSqliteRow(tasks.sql, tasks.values, [&](const SqliteRow &row) {
+        readAll(row, { 1, 2, 4, 5, 7, 8, 14 }, 15);
+    });
+    const ListStatement extras = taskExtrasStatement(selection);
+    s.db->eachSqliteRow(extras.sql, extras.values, [&](const SqliteRow &row) { readAll(row, { 4, 5 }, 7); });
+    benchmark::DoNotOptimize(read);
+}
+
+// The same statements read through Qt Sql, which copies every value of a row into a QVariant on
+// every step: the figure the list was measured against before it read SQLite's rows itself.
+void runTodoQueryThroughQtSql(Setup &s)
 {
     TaskSelection selection;
     selection.userId = s.userId;
@@ -138,37 +164,46 @@ struct Spent
     }
 };
 
-// Each iteration runs the query and the HTTP request back to back (alternating which goes first), so
-// a change of load on the machine weighs on both sides of the ratio alike.
+// Each iteration runs the query, the query through Qt Sql and the HTTP request back to back (each
+// first in turn), so a change of load on the machine weighs on every side of the ratios alike.
 void BM_TodoListAgainstQuery(benchmark::State &state)
 {
     Setup &s = setup();
     Spent http;
     Spent query;
-    bool queryFirst = true;
+    Spent qtQuery;
+    int first = 0;
     for (auto _ : state) {
-        for (int side = 0; side < 2; ++side) {
+        for (int step = 0; step < 3; ++step) {
             const Moment start;
-            if ((side == 0) == queryFirst) {
+            switch ((first + step) % 3) {
+            case 0:
                 runTodoQuery(s);
                 query.add(start);
-            } else {
+                break;
+            case 1:
+                runTodoQueryThroughQtSql(s);
+                qtQuery.add(start);
+                break;
+            default:
                 fetchTodoList(s, state);
                 http.add(start);
             }
         }
-        queryFirst = !queryFirst;
+        first = (first + 1) % 3;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["http_ms"] = http.wallMs / iterations;
     state.counters["query_ms"] = query.wallMs / iterations;
+    state.counters["qt_query_ms"] = qtQuery.wallMs / iterations;
     state.counters["ratio"] = query.wallMs > 0 ? http.wallMs / query.wallMs : 0;
     state.counters["cpu_ratio"] = query.processorMs > 0 ? http.processorMs / query.processorMs : 0;
+    state.counters["qt_ratio"] = qtQuery.wallMs > 0 ? http.wallMs / qtQuery.wallMs : 0;
 }
 
 BENCHMARK(BM_TodoListAgainstQuery)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(4)
+    ->Iterations(3)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
@@ -189,12 +224,16 @@ public:
 
     void printRatio() const
     {
-        if (m_medians.size() < 4)
+        if (m_medians.size() < 6)
             return;
-        std::printf("GET /api/todos/ with %d tasks: median %.1f ms over HTTP, %.1f ms for the query alone; "
-                    "medians of the paired ratios: %.2f wall-clock, %.2f processor time\n",
-            taskCount, m_medians.at("http_ms"), m_medians.at("query_ms"), m_medians.at("ratio"),
-            m_medians.at("cpu_ratio"));
+        std::printf("GET /api/todos/ with %d tasks: median %.1f ms over HTTP, %.1f ms for the query alone "
+                    "(%.1f ms through Qt Sql); medians of the paired ratios: %.2f wall-clock, %.2f processor "
+                    "time (%.2f against the query through Qt Sql)\n",
+            taskCount, m_medians.at("http_ms"), m_medians.at("query_ms"), m_medians.at("qt_query_ms"),
+            m_medians.at("ratio"), m_medians.at("cpu_ratio"), m_medians.at("qt_ratio"));
+        double load = 0;
+        if (getloadavg(&load, 1) == 1)
+            std::printf("load average over the last minute: %.2f\n", load);
     }
 
 private:

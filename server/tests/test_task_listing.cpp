@@ -55,8 +55,8 @@ private:
 
     QByteArray annsList() const
     {
-        return taskListJson(*m_db, TaskSelection { m_ann, std::nullopt, std::nullopt, { "2025-03-10", "12:00:00" } },
-            baseUrl);
+        return taskListJson(
+            *m_db, TaskSelection { m_ann, std::nullopt, std::nullopt, { "2025-03-10", "12:00:00" } }, baseUrl);
     }
 
     // Ann's own tasks and groups, and Bob's group and task shared with her.
@@ -68,7 +68,8 @@ private:
         WriteTransaction transaction(db);
 
         const qint64 home = createGroup(db, m_ann, QStringLiteral(u"Zuhause «Ost»"), QStringLiteral("#10b981"));
-        const qint64 garden = createGroup(db, m_ann, QStringLiteral("Garden \"back\""), QStringLiteral("#f59e0b"), home);
+        const qint64 garden
+            = createGroup(db, m_ann, QStringLiteral("Garden \"back\""), QStringLiteral("#f59e0b"), home);
         createLink(db, m_ann, SharedItem { true, home });
 
         TaskFields plain = TaskFields::titled(QStringLiteral("Plain"));
@@ -110,12 +111,14 @@ private:
         createTask(db, m_ann, done);
 
         const qint64 bobsGroup = createGroup(db, bob, QStringLiteral("Bob's list"), QStringLiteral("#3b82f6"));
-        acceptInvitation(db, m_ann, shareGroup(db, bob, bobsGroup, QStringLiteral("ann@example.com"), QStringLiteral("write")));
+        acceptInvitation(
+            db, m_ann, shareGroup(db, bob, bobsGroup, QStringLiteral("ann@example.com"), QStringLiteral("write")));
         TaskFields inShared = TaskFields::titled(QStringLiteral("In Bob's group"), bobsGroup);
         inShared.dueDate = QDate(2025, 3, 11);
         createTask(db, bob, inShared);
         const qint64 bobsTask = createTask(db, bob, TaskFields::titled(QStringLiteral("Bob's own task")));
-        acceptInvitation(db, m_ann, shareTask(db, bob, bobsTask, QStringLiteral("ann@example.com"), QStringLiteral("read")));
+        acceptInvitation(
+            db, m_ann, shareTask(db, bob, bobsTask, QStringLiteral("ann@example.com"), QStringLiteral("read")));
         createTask(db, bob, TaskFields::titled(QStringLiteral("Not shared")));
         transaction.commit();
     }

@@ -1,9 +1,11 @@
 #include "storage/database.h"
 
 #include "storage/migrations.h"
+#include "storage/sqlite_statement.h"
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 
 #include <atomic>
@@ -60,6 +62,7 @@ Database::Database(DatabaseAddress address, QString connectionName) :
 Database::~Database()
 {
     m_kept.clear();
+    m_keptSqlite.clear();
     m_connection.close();
     m_connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -191,6 +194,24 @@ void Database::eachRow(
     });
     while (query.next())
         onRow(query);
+}
+
+void Database::eachSqliteRow(
+    const QString &sql, const QVariantList &values, const std::function<void(const SqliteRow &)> &onRow) const
+{
+    sqlite3 *const connection = sqliteConnection(m_connection.driver()->handle());
+    if (!connection)
+        throw DatabaseError("not a SQLite connection");
+    KeptSqliteStatement &kept = m_keptSqlite[sql];
+    if (kept.busy) {
+        SqliteStatement(connection, sql).eachRow(values, onRow);
+        return;
+    }
+    if (!kept.statement)
+        kept.statement = std::make_unique<SqliteStatement>(connection, sql);
+    kept.busy = true;
+    const auto done = qScopeGuard([&] { kept.busy = false; });
+    kept.statement->eachRow(values, onRow);
 }
 
 qint64 insertedId(QSqlQuery query)

@@ -15,6 +15,9 @@
 
 namespace kelvory::server {
 
+class SqliteRow;
+class SqliteStatement;
+
 // A statement that the database refused; the text names the statement's error.
 class DatabaseError : public std::runtime_error
 {
@@ -66,6 +69,10 @@ public:
     // on every run. A run from within `onRow` of the same text prepares a statement of its own.
     void eachRow(
         const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &onRow) const;
+    // On SQLite only: as eachRow(), with the rows read through SQLite's own interface (SqliteRow),
+    // which skips Qt Sql's copy of every value into a QVariant; for long listings.
+    void eachSqliteRow(
+        const QString &sql, const QVariantList &values, const std::function<void(const SqliteRow &)> &onRow) const;
     // Whether the database answers a trivial statement (the health check).
     bool answers() const;
 
@@ -88,6 +95,14 @@ private:
     QString m_connectionName;
     QSqlDatabase m_connection;
     mutable std::unordered_map<QString, KeptStatement> m_kept;
+
+    struct KeptSqliteStatement
+    {
+        std::unique_ptr<SqliteStatement> statement;
+        bool busy = false;
+    };
+
+    mutable std::unordered_map<QString, KeptSqliteStatement> m_keptSqlite;
 };
 
 // The id that an INSERT ... RETURNING id gave back; throws DatabaseError when it gave no row.

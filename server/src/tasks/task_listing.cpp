@@ -3,6 +3,7 @@
 #include "attachments/size_label.h"
 #include "http/json_writer.h"
 #include "storage/database.h"
+#include "storage/sqlite_statement.h"
 #include "tasks/access_rights.h"
 
 #include <QDateTime>
@@ -48,20 +49,35 @@ const char *priorityLabel(int priority)
     return priority == 1 ? "Low" : priority == 3 ? "High" : "Medium";
 }
 
-void optionalText(JsonWriter &json, const QVariant &value)
+// A row of Qt Sql read the way SqliteRow reads its own: the engines other than SQLite go this way.
+class QueryRow
 {
-    if (value.isNull())
+public:
+    explicit QueryRow(const QSqlQuery &query) : m_query(query) { }
+
+    bool isNull(int column) const { return m_query.value(column).isNull(); }
+    qint64 integer(int column) const { return m_query.value(column).toLongLong(); }
+    bool flag(int column) const { return m_query.value(column).toBool(); }
+    QString text(int column) const { return m_query.value(column).toString(); }
+
+private:
+    const QSqlQuery &m_query;
+};
+
+template<typename Row> void optionalText(JsonWriter &json, const Row &row, int column)
+{
+    if (row.isNull(column))
         json.null();
     else
-        json.string(value.toString());
+        json.string(row.text(column));
 }
 
-void optionalInteger(JsonWriter &json, const QVariant &value)
+template<typename Row> void optionalInteger(JsonWriter &json, const Row &row, int column)
 {
-    if (value.isNull())
+    if (row.isNull(column))
         json.null();
     else
-        json.integer(value.toLongLong());
+        json.integer(row.integer(column));
 }
 
 // The reminders and attachments of one task, each as the text of a JSON array's elements.
@@ -71,98 +87,110 @@ struct TaskExtras
     QByteArray attachments;
 };
 
-void writeReminder(JsonWriter &json, const QSqlQuery &row)
+template<typename Row> void writeReminder(JsonWriter &json, const Row &row)
 {
     json.beginObject();
     json.key("id");
-    json.integer(row.value(2).toLongLong());
+    json.integer(row.integer(2));
     json.key("remind_at");
-    json.string(QDateTime::fromMSecsSinceEpoch(row.value(3).toLongLong(), Qt::UTC).toString(Qt::ISODateWithMs));
+    json.string(QDateTime::fromMSecsSinceEpoch(row.integer(3), Qt::UTC).toString(Qt::ISODateWithMs));
     json.endObject();
 }
 
-void writeAttachment(JsonWriter &json, const QSqlQuery &row, const QString &baseUrl)
+template<typename Row> void writeAttachment(JsonWriter &json, const Row &row, const QString &baseUrl)
 {
-    const qint64 id = row.value(2).toLongLong();
-    const qint64 size = row.value(6).toLongLong();
+    const qint64 id = row.integer(2);
+    const qint64 size = row.integer(6);
     json.beginObject();
     json.key("id");
     json.integer(id);
     json.key("name");
-    json.string(row.value(4).toString());
+    json.string(row.text(4));
     json.key("size_bytes");
     json.integer(size);
     json.key("size_label");
     json.string(sizeLabel(size));
     json.key("content_type");
-    json.string(row.value(5).toString());
+    json.string(row.text(5));
     json.key("url");
     json.string(QStringLiteral("%1/api/attachments/%2/download/").arg(baseUrl).arg(id));
     json.endObject();
 }
 
-QHash<qint64, TaskExtras> readExtras(const Database &db, const TaskSelection &selection, const QString &baseUrl)
+template<typename Row> void addExtra(QHash<qint64, TaskExtras> &extras, const Row &row, const QString &baseUrl)
 {
-    QHash<qint64, TaskExtras> extras;
-    const ListStatement statement = taskExtrasStatement(selection);
-    db.eachRow(statement.sql, statement.values, [&](const QSqlQuery &rows) {
-        TaskExtras &task = extras[rows.value(1).toLongLong()];
-        const bool reminder = rows.value(0).toInt() == 0;
-        QByteArray &text = reminder ? task.reminders : task.attachments;
-        if (!text.isEmpty())
-            text.append(',');
-        JsonWriter json(text);
-        if (reminder)
-            writeReminder(json, rows);
-        else
-            writeAttachment(json, rows, baseUrl);
-    });
-    return extras;
+    TaskExtras &task = extras[row.integer(1)];
+    const bool reminder = row.integer(0) == 0;
+    QByteArray &text = reminder ? task.reminders : task.attachments;
+    if (!text.isEmpty())
+        text.append(',');
+    JsonWriter json(text);
+    if (reminder)
+        writeReminder(json, row);
+    else
+        writeAttachment(json, row, baseUrl);
 }
 
-void writeTask(JsonWriter &json, const QSqlQuery &row, const TaskExtras &extras)
+template<typename Row> void writeTask(JsonWriter &json, const Row &row, const TaskExtras &extras)
 {
-    const int priority = row.value(6).toInt();
-    const bool groupSeen = !row.value(3).isNull();
+    const auto priority = static_cast<int>(row.integer(6));
+    const bool groupSeen = !row.isNull(3);
     json.beginObject();
     json.key("id");
-    json.integer(row.value(0).toLongLong());
+    json.integer(row.integer(0));
     json.key("title");
-    json.string(row.value(1).toString());
+    json.string(row.text(1));
     json.key("notes");
-    json.string(row.value(2).toString());
+    json.string(row.text(2));
     json.key("category");
-    optionalInteger(json, row.value(3));
+    optionalInteger(json, row, 3);
     json.key("category_name");
-    optionalText(json, groupSeen ? row.value(4) : QVariant());
+    if (groupSeen)
+        optionalText(json, row, 4);
+    else
+        json.null();
     json.key("category_color");
-    optionalText(json, groupSeen ? row.value(5) : QVariant());
+    if (groupSeen)
+        optionalText(json, row, 5);
+    else
+        json.null();
     json.key("priority");
     json.integer(priority);
     json.key("priority_label");
     json.string(std::string_view(priorityLabel(priority)));
     json.key("due_date");
-    optionalText(json, row.value(7));
+    optionalText(json, row, 7);
     json.key("due_time");
-    optionalText(json, row.value(8));
+    optionalText(json, row, 8);
     json.key("completed");
-    json.boolean(row.value(9).toBool());
+    json.boolean(row.flag(9));
     json.key("auto_complete");
-    json.boolean(row.value(10).toBool());
+    json.boolean(row.flag(10));
     json.key("estimated_minutes");
-    optionalInteger(json, row.value(11));
+    optionalInteger(json, row, 11);
     json.key("access");
-    json.string(accessText(static_cast<Access>(row.value(12).toInt())));
+    json.string(accessText(static_cast<Access>(row.integer(12))));
     json.key("is_shared");
-    json.boolean(row.value(13).toBool());
+    json.boolean(row.flag(13));
     json.key("owner_name");
-    optionalText(json, row.value(14));
+    optionalText(json, row, 14);
     json.key("reminders");
     json.rawArray(std::string_view(extras.reminders.constData(), static_cast<std::size_t>(extras.reminders.size())));
     json.key("attachments");
     json.rawArray(
         std::string_view(extras.attachments.constData(), static_cast<std::size_t>(extras.attachments.size())));
     json.endObject();
+}
+
+// Runs `statement` and calls `onRow` with each row: on SQLite through its own interface, elsewhere
+// through Qt Sql.
+template<typename OnRow> void eachRow(const Database &db, const ListStatement &statement, OnRow onRow)
+{
+    if (db.engine() == Engine::Sqlite) {
+        db.eachSqliteRow(statement.sql, statement.values, [&](const SqliteRow &row) { onRow(row); });
+        return;
+    }
+    db.eachRow(statement.sql, statement.values, [&](const QSqlQuery &query) { onRow(QueryRow(query)); });
 }
 
 } // namespace
@@ -206,15 +234,15 @@ ListStatement taskExtrasStatement(const TaskSelection &selection)
 QByteArray taskListJson(const Database &db, const TaskSelection &selection, const QString &baseUrl)
 {
     // Reminders and attachments first, so each task is written whole, in one pass over its rows.
-    const QHash<qint64, TaskExtras> extras = readExtras(db, selection, baseUrl);
+    QHash<qint64, TaskExtras> extras;
+    eachRow(db, taskExtrasStatement(selection), [&](const auto &row) { addExtra(extras, row, baseUrl); });
     const TaskExtras none;
     QByteArray text;
     JsonWriter json(text);
     json.beginArray();
-    const ListStatement statement = taskRowsStatement(selection);
-    db.eachRow(statement.sql, statement.values, [&](const QSqlQuery &rows) {
-        const auto found = extras.constFind(rows.value(0).toLongLong());
-        writeTask(json, rows, found == extras.constEnd() ? none : *found);
+    eachRow(db, taskRowsStatement(selection), [&](const auto &row) {
+        const auto found = extras.constFind(row.integer(0));
+        writeTask(json, row, found == extras.constEnd() ? none : *found);
     });
     json.endArray();
     return text;
