@@ -10,11 +10,11 @@
 #include "models/todo.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(KelvoryPlugin)
@@ -66,14 +66,13 @@ void measureOpening(benchmark::State &state, const std::function<void()> &open, 
             state.SkipWithError("the editor made ahead was not ready after 5 s");
             break;
         }
-        QElapsedTimer timer;
-        timer.start();
+        const auto start = std::chrono::steady_clock::now();
         open();
         if (!w.nextFrame()) {
             state.SkipWithError("no frame was drawn");
             break;
         }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(std::chrono::duration<double>(w.lastFrameAt() - start).count());
         QMetaObject::invokeMethod(w.window(), "closeEditor");
         w.nextFrame();
     }

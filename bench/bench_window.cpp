@@ -26,7 +26,12 @@ QQuickItem *BenchWindow::item(const QString &objectName) const
 bool BenchWindow::nextFrame()
 {
     QEventLoop loop;
-    QObject::connect(m_window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QObject::connect(m_window, &QQuickWindow::frameSwapped, &loop, [this, &loop] {
+        if (loop.isRunning()) {
+            m_lastFrameAt = std::chrono::steady_clock::now();
+            loop.quit();
+        }
+    });
     QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
     m_window->update();
     return loop.exec() == 0;

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <chrono>
 #include <vector>
 
 // A window drawn from a QML source that imports Kelvory, over the application root with
@@ -28,7 +29,11 @@ public:
     KelvoryApp &app() { return m_app; }
 
     // Runs the event loop until the window has drawn its next frame; false after 5 s without one.
+    // The loop may go on with other ready work (a timer, a second frame) before it returns, so a
+    // time to the frame is measured up to lastFrameAt(), not to the return.
     bool nextFrame();
+    // When the frame that nextFrame() waited for was handed to the screen.
+    std::chrono::steady_clock::time_point lastFrameAt() const { return m_lastFrameAt; }
 
 private:
     QNetworkAccessManager m_network;
@@ -39,6 +44,7 @@ private:
     KelvoryApp m_app;
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;
+    std::chrono::steady_clock::time_point m_lastFrameAt;
 };
 
 // QML source of a 1280×800 window on the palette's background holding `element` (one QML

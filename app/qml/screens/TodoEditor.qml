@@ -396,19 +396,32 @@ SheetPopup {
                         Layout.topMargin: 14
                         text: "Reminders"
                     }
-                    Repeater {
-                        model: editorState.reminderRows
+                    // Mostly below the first screenful, the rows are built between frames once the
+                    // editor has risen, so a task with many reminders opens as fast as one with none.
+                    Loader {
+                        objectName: "reminderRows"
+                        Layout.fillWidth: true
+                        active: editor.opened
+                        asynchronous: true
+                        sourceComponent: ColumnLayout {
+                            spacing: 0
 
-                        ReminderRow {
-                            required property int index
-                            required property var modelData
-                            Layout.fillWidth: true
-                            Layout.bottomMargin: 8
-                            label: modelData.label
-                            when: modelData.when
-                            passed: modelData.passed
-                            onClicked: editor.pickReminder(index)
-                            onRemove: editorState.removeReminder(index)
+                            Repeater {
+                                model: editorState.reminderRows
+
+                                ReminderRow {
+                                    objectName: "reminderRow"
+                                    required property int index
+                                    required property var modelData
+                                    Layout.fillWidth: true
+                                    Layout.bottomMargin: 8
+                                    label: modelData.label
+                                    when: modelData.when
+                                    passed: modelData.passed
+                                    onClicked: editor.pickReminder(index)
+                                    onRemove: editorState.removeReminder(index)
+                                }
+                            }
                         }
                     }
                     TextAction {
@@ -430,11 +443,11 @@ SheetPopup {
                     text: "Files"
                 }
                 // The files sit at the foot of the form, below the first screenful: they are built
-                // between frames after the editor shows, so opening a task with many waits for none.
+                // between frames once the editor has risen, so opening a task with many waits for none.
                 Loader {
                     id: files
                     Layout.fillWidth: true
-                    active: editorState.isEdit
+                    active: editorState.isEdit && editor.opened
                     asynchronous: true
                     sourceComponent: AttachmentList {
                         todo: editor.todo

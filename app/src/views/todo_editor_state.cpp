@@ -116,8 +116,11 @@ void TodoEditorState::setValues(Values values)
 {
     if (values == m_values)
         return;
+    const bool remindersDiffer = values.reminders != m_values.reminders;
     m_values = std::move(values);
     Q_EMIT valuesChanged();
+    if (remindersDiffer)
+        Q_EMIT remindersChanged();
 }
 
 void TodoEditorState::setTitle(const QString &title)

@@ -48,7 +48,7 @@ class TodoEditorState : public QObject
     Q_PROPERTY(QString dueDateLabel READ dueDateLabel NOTIFY valuesChanged)
     Q_PROPERTY(QString dueTimeLabel READ dueTimeLabel NOTIFY valuesChanged)
     Q_PROPERTY(bool autoComplete READ autoComplete WRITE setAutoComplete NOTIFY valuesChanged)
-    Q_PROPERTY(QVariantList reminderRows READ reminderRows NOTIFY valuesChanged)
+    Q_PROPERTY(QVariantList reminderRows READ reminderRows NOTIFY remindersChanged)
     Q_PROPERTY(bool changed READ changed NOTIFY valuesChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
@@ -134,6 +134,8 @@ Q_SIGNALS:
     void todosChanged();
     void todoChanged();
     void valuesChanged();
+    // Only when the reminders themselves change: their rows are not rebuilt at each keystroke.
+    void remindersChanged();
     void groupChoicesChanged();
     void savingChanged();
     void errorChanged();

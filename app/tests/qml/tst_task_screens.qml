@@ -109,6 +109,33 @@ Item {
             second.close()
         }
 
+        // The editor's reminder rows, top to bottom, once they are made.
+        function reminderRows(editor) {
+            const column = findChild(editor.contentItem, "reminderRows").item
+            const rows = []
+            for (let i = 0; column && i < column.children.length; ++i)
+                if (column.children[i].objectName === "reminderRow")
+                    rows.push(column.children[i])
+            return rows
+        }
+
+        function test_reminderRowsComeSortedAndStayWhileTyping() {
+            const screen = makeScreen()
+            const editor = openEditor(screen)
+            editor.editorState.addReminder(new Date(2030, 0, 2, 9, 0))
+            editor.editorState.addReminder(new Date(2030, 0, 1, 9, 0))
+            tryVerify(() => reminderRows(editor).length === 2)
+            const rows = reminderRows(editor)
+            compare(rows.map(row => row.when).join("|"), "Tue, Jan 1 · 09:00|Wed, Jan 2 · 09:00")
+            keyClick(Qt.Key_X)
+            compare(editor.editorState.title, "x")
+            const after = reminderRows(editor)
+            verify(after[0] === rows[0] && after[1] === rows[1], "the rows were made again")
+            editor.editorState.removeReminder(0)
+            tryVerify(() => reminderRows(editor).length === 1)
+            editor.close()
+        }
+
         function test_tabWalksTheFieldsInOrder() {
             const screen = makeScreen()
             const editor = openEditor(screen)
