@@ -43,6 +43,10 @@ SheetPopup {
         popups.datePicker().openOn(editorState.dueDay)
     }
 
+    // Set once a frame with the sheet in it has been drawn: the parts below the first screenful
+    // (the reminder rows, the files) are built after it, between frames.
+    property bool risen: false
+
     cardHeight: card.contentHeight
     onDismissRequested: requestClose()
     onOpened: {
@@ -57,6 +61,13 @@ SheetPopup {
         todos: KelvoryApp.todos
         todo: editor.todo
         onSaved: editor.close()
+    }
+
+    Connections {
+        target: editor.visible && !editor.risen ? card.Window.window : null
+        function onFrameSwapped() {
+            editor.risen = true
+        }
     }
 
     Shortcut {
@@ -401,7 +412,7 @@ SheetPopup {
                     Loader {
                         objectName: "reminderRows"
                         Layout.fillWidth: true
-                        active: editor.opened
+                        active: editor.risen
                         asynchronous: true
                         sourceComponent: ColumnLayout {
                             spacing: 0
@@ -447,7 +458,7 @@ SheetPopup {
                 Loader {
                     id: files
                     Layout.fillWidth: true
-                    active: editorState.isEdit && editor.opened
+                    active: editorState.isEdit && editor.risen
                     asynchronous: true
                     sourceComponent: AttachmentList {
                         todo: editor.todo
