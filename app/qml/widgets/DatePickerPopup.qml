@@ -141,8 +141,10 @@ Popup {
             year: picker.shownYear
             locale: Qt.locale()
             focus: true
-            Accessible.role: Accessible.Table
-            Accessible.name: "Days of " + Qt.locale().standaloneMonthName(picker.shownMonth)
+            // The grid keeps the focus while the arrow keys move the chosen day, so its name is
+            // that day: a screen reader reads each new day as it is chosen.
+            Accessible.name: picker.chosen.toLocaleDateString(Qt.locale(), "dddd, MMMM d, yyyy")
+            Accessible.description: "Arrow keys move the day, Enter picks it"
             Keys.onLeftPressed: picker.choose(new Date(picker.chosen.getFullYear(), picker.chosen.getMonth(), picker.chosen.getDate() - 1))
             Keys.onRightPressed: picker.choose(new Date(picker.chosen.getFullYear(), picker.chosen.getMonth(), picker.chosen.getDate() + 1))
             Keys.onUpPressed: picker.choose(new Date(picker.chosen.getFullYear(), picker.chosen.getMonth(), picker.chosen.getDate() - 7))

@@ -183,6 +183,12 @@ Item {
             compare(cells.length, 42)
             verify(cells.every(cell => cell.width >= 30 && cell.height >= 30))
             compare(new Set(cells.map(cell => Math.round(cell.x))).size, 7)
+            // The focused grid reads the day the arrow keys choose.
+            const day = editor.editorState.dueDay
+            grid.forceActiveFocus()
+            keyClick(Qt.Key_Right)
+            compare(grid.Accessible.name, new Date(day.getFullYear(), day.getMonth(), day.getDate() + 1)
+                    .toLocaleDateString(Qt.locale(), "dddd, MMMM d, yyyy"))
             keyClick(Qt.Key_Escape)
             tryVerify(() => !grid.visible)
             editor.close()
