@@ -1,5 +1,5 @@
 // Which blocks of a day column exist for a band of minutes, how the rows change as the band
-// moves, the block kept outside it, and the order in time that the arrow keys follow.
+// moves, the block kept outside it, and the order in time that the Tab and arrow keys follow.
 
 #include "planning_fixture.h"
 #include "views/visible_blocks.h"
@@ -54,6 +54,7 @@ private Q_SLOTS:
     void theKeptBlockStaysOutsideTheBand();
     void stepsGoByStartTimeOverAllDays_data();
     void stepsGoByStartTimeOverAllDays();
+    void tabStopIsTheFocusedBlockElseTheFirst();
 };
 
 void TestVisibleBlocks::onlyBlocksReachingTheBand_data()
@@ -116,9 +117,9 @@ void TestVisibleBlocks::theKeptBlockStaysOutsideTheBand()
     blocks.setDay(plan.days().at(2));
     blocks.setFirstMinute(0);
     blocks.setLastMinute(500);
-    blocks.setKeptKey(WeekGridMetrics::blockKey(plan.days().at(2).timed().last()));
+    blocks.setKeptKeys({ QString(), WeekGridMetrics::blockKey(plan.days().at(2).timed().last()) });
     QCOMPARE(shownTitles(blocks), (QStringList { "Early", "Late" }));
-    blocks.setKeptKey(QString());
+    blocks.setKeptKeys({});
     QCOMPARE(shownTitles(blocks), QStringList { "Early" });
 }
 
@@ -167,6 +168,25 @@ void TestVisibleBlocks::stepsGoByStartTimeOverAllDays()
     QCOMPARE(next.value("day").toInt(), day);
     // Where the column scrolls to show it, at 60 pixels an hour.
     QCOMPARE(next.value("top").toDouble(), top);
+}
+
+void TestVisibleBlocks::tabStopIsTheFocusedBlockElseTheFirst()
+{
+    const WeekPlan plan = week();
+    const auto keyOf = [&](const QString &title) {
+        for (const DayPlan &shown : plan.days()) {
+            for (const PlacedTask &placed : shown.timed()) {
+                if (titleOf(placed) == title)
+                    return WeekGridMetrics::blockKey(placed);
+            }
+        }
+        return QString();
+    };
+    QCOMPARE(WeekGridMetrics::tabStop(plan, keyOf("Lunch")), keyOf("Lunch"));
+    // Nothing focused yet, or a block of another week: the first in time.
+    QCOMPARE(WeekGridMetrics::tabStop(plan, QString()), keyOf("Early"));
+    QCOMPARE(WeekGridMetrics::tabStop(plan, QStringLiteral("t99")), keyOf("Early"));
+    QCOMPARE(WeekGridMetrics::tabStop(WeekPlan(), QString()), QString());
 }
 
 QTEST_GUILESS_MAIN(TestVisibleBlocks)

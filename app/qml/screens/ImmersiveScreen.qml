@@ -360,7 +360,7 @@ Popup {
                                 firstMinute: timeline.firstHour * 60 + (timeline.offset - page.blockMargin) / timeline.hourHeight * 60
                                 lastMinute: timeline.firstHour * 60
                                             + (timeline.offset + area.height + page.blockMargin) / timeline.hourHeight * 60
-                                keptKey: page.focusedKey
+                                keptKeys: [page.focusedKey]
                             }
                             delegate: TaskBlock {
                                 readonly property var geometry: WeekGridMetrics.blockGeometry(column.modelData, placed, timeline.hourHeight)

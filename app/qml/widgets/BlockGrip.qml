@@ -5,9 +5,16 @@ import Kelvory
 // long press for touch) moves the whole block; a drag on the 12-pixel band at its top or bottom
 // stretches that edge. Offsets are measured in the window, where they do not shift as the block
 // follows them. A press that moves nothing is a tap. One mouse area for all three parts: a grid
-// may hold thousands of blocks.
+// may hold thousands of blocks. A grip over many blocks (a painted column) is aimed at the block
+// under the pointer on every press and hover, through aimed().
 MouseArea {
     id: grip
+
+    // The block held, in the grip's coordinates; whether there is one under the pointer, and
+    // whether the person may move it. A grip on one block holds all of itself.
+    property rect box: Qt.rect(0, 0, width, height)
+    property bool holding: true
+    property bool movable: true
 
     // What the running gesture moves: the whole block, its top or its bottom edge.
     readonly property int wholeBlock: 0
@@ -23,15 +30,18 @@ MouseArea {
     property bool draggedSincePress: false
     property point origin
 
+    // The pointer is at (x, y), pressed or resting: the host sets box, holding and movable.
+    signal aimed(real x, real y)
     signal began(int edge)
     signal moved(real dx, real dy)
     signal ended
     signal tapped
 
-    readonly property real edgeHeight: Math.min(12, height / 3)
+    readonly property real edgeHeight: Math.min(12, box.height / 3)
 
     function partAt(y) {
-        return y < edgeHeight ? topEdge : y >= height - edgeHeight ? bottomEdge : wholeBlock
+        const inside = y - box.y
+        return inside < edgeHeight ? topEdge : inside >= box.height - edgeHeight ? bottomEdge : wholeBlock
     }
 
     function start(kind) {
@@ -48,25 +58,32 @@ MouseArea {
     }
 
     hoverEnabled: true
-    cursorShape: partAt(mouseY) === wholeBlock ? Qt.ArrowCursor : Qt.SizeVerCursor
+    cursorShape: holding && movable && partAt(mouseY) !== wholeBlock ? Qt.SizeVerCursor : Qt.ArrowCursor
     pressAndHoldInterval: 500
     // A mouse press, an edge and a running move keep the pointer from the scrolling area.
-    preventStealing: dragging || (pressed && (byMouse || pressedPart !== wholeBlock))
+    preventStealing: dragging || (pressed && movable && (byMouse || pressedPart !== wholeBlock))
     onPressed: mouse => {
+        aimed(mouse.x, mouse.y)
+        if (!holding) {
+            mouse.accepted = false
+            return
+        }
         pressedPart = partAt(mouse.y)
-        byMouse = mouse.source === Qt.MouseEventNotSynthesized || pressedPart !== wholeBlock
+        byMouse = movable && (mouse.source === Qt.MouseEventNotSynthesized || pressedPart !== wholeBlock)
         draggedSincePress = false
         origin = mapToItem(null, mouse.x, mouse.y)
     }
     onPressAndHold: {
-        if (!dragging) {
+        if (!dragging && movable) {
             start(pressedPart)
             draggedSincePress = true
         }
     }
     onPositionChanged: mouse => {
-        if (!pressed)
+        if (!pressed) {
+            aimed(mouse.x, mouse.y)
             return
+        }
         const point = mapToItem(null, mouse.x, mouse.y)
         const dx = point.x - origin.x
         const dy = point.y - origin.y

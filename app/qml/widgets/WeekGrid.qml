@@ -5,7 +5,8 @@ import Kelvory
 // A plan as day columns over 24 hours: the heads, the all-day row, and the scrolling hour area
 // with every timed task and event as a block, side by side where they overlap; with
 // `showUndated`, the undated tasks in a column at the right. Opens at the busy part of the day.
-// Only the blocks of the hours in view and half a view around them exist at a time.
+// The blocks of a column are painted as one picture; only the moved block and the one the Tab key
+// reaches (the focused one) are items of their own.
 // Tasks the person may edit are moved and stretched by pointer or keyboard, and tasks without a
 // time are carried onto an hour; every such change is handed on through reschedule().
 Item {
@@ -32,13 +33,13 @@ Item {
     readonly property bool busy: blockDrag.active || taskCarrier.carrying
     // The column the moved block came from, drawn over its neighbours.
     property int dragColumn: -1
-    // The block (VisibleBlocks::keyOf) that had the keyboard focus last: it exists whatever is
-    // scrolled into view, and when the plan is replaced its new block takes the focus back.
+    // The block (VisibleBlocks::keyOf) that had the keyboard focus last: when the plan is
+    // replaced its new block takes the focus back.
     property string focusedKey: ""
-    // The block kept in every column whatever the hours in view: the moved one, else the focused.
-    readonly property string keptKey: blockDrag.active ? "t" + blockDrag.todoId : focusedKey
-    // Blocks this far above and below the hours in view are made ahead of a scroll.
-    readonly property real blockMargin: Math.max(hours.height / 2, 28)
+    // The blocks that are items whatever the hours in view: the moved one, and the one block the
+    // Tab key reaches (the focused one, else the first in time), from which the arrows go on.
+    readonly property string movedKey: blockDrag.active ? "t" + blockDrag.todoId : ""
+    readonly property string tabStopKey: WeekGridMetrics.tabStop(plan, focusedKey)
     // The moved block's opacity, eased over 120 ms as a move begins.
     property real dragOpacity: blockDrag.active ? 0.85 : 1
     Behavior on dragOpacity {
@@ -385,13 +386,56 @@ Item {
                             color: Qt.rgba(grid.palette.border.r, grid.palette.border.g, grid.palette.border.b, 0.45)
                         }
 
+                        // Every block of the day but the moved one, drawn as one picture.
+                        PaintedBlocks {
+                            id: painted
+                            objectName: "paintedBlocks"
+                            width: parent.width
+                            day: column.day
+                            hourHeight: grid.hourHeight
+                            now: grid.now
+                            viewTop: hours.contentY
+                            viewHeight: hours.height
+                            hiddenKey: grid.movedKey
+                            surface: grid.palette.surface
+                            textColor: grid.palette.text
+                            mutedColor: grid.palette.muted
+                            faintColor: grid.palette.faint
+                            fontFamily: PaletteContext.theme.fontFamily
+                        }
+
+                        // The pointer on a painted block: a tap opens its task, a press and drag
+                        // (or a long press) moves or stretches it, as on a block item.
+                        BlockGrip {
+                            id: columnGrip
+                            // The painted block under the pointer: { placed, key, box }, or empty.
+                            property var target: ({})
+                            anchors.fill: parent
+                            holding: target.placed !== undefined
+                            movable: holding && TimelineFacts.canEdit(target.placed)
+                            box: holding ? target.box : Qt.rect(0, 0, 0, 0)
+                            onAimed: (x, y) => target = painted.blockAt(x, y)
+                            onBegan: edge => {
+                                if (!grid.beginDrag(column.index, target.placed))
+                                    dragging = false
+                            }
+                            onMoved: (dx, dy) => grid.dragBy(edge, dx, dy)
+                            onEnded: grid.endDrag()
+                            onTapped: {
+                                if (!target.placed.isEvent)
+                                    grid.open(target.placed.todo)
+                            }
+                        }
+
+                        // Items only for the moved block and the Tab stop: an empty band of
+                        // minutes, and those kept.
                         Repeater {
                             id: blockRepeater
                             model: VisibleBlocks {
                                 day: column.day
-                                firstMinute: (hours.contentY - grid.blockMargin) / grid.hourHeight * 60
-                                lastMinute: (hours.contentY + hours.height + grid.blockMargin) / grid.hourHeight * 60
-                                keptKey: grid.keptKey
+                                firstMinute: -1
+                                lastMinute: -1
+                                keptKeys: [grid.movedKey, grid.tabStopKey]
                             }
                             delegate: TaskBlock {
                                 id: block
@@ -427,6 +471,36 @@ Item {
                                     onMoved: (dx, dy) => grid.dragBy(edge, dx, dy)
                                     onEnded: grid.endDrag()
                                     onTapped: grid.open(block.placed.todo)
+                                }
+                            }
+                        }
+
+                        // A picture has no parts to read: with a screen reader on, a plain
+                        // accessible item stands for each block near the hours in view.
+                        Loader {
+                            anchors.fill: parent
+                            active: ScreenReaderState.active
+                            sourceComponent: Repeater {
+                                model: VisibleBlocks {
+                                    day: column.day
+                                    firstMinute: (hours.contentY - hours.height / 2) / grid.hourHeight * 60
+                                    lastMinute: (hours.contentY + hours.height * 1.5) / grid.hourHeight * 60
+                                }
+                                delegate: Item {
+                                    required property placedTask placed
+                                    readonly property var geometry: WeekGridMetrics.blockGeometry(column.day, placed, grid.hourHeight)
+
+                                    x: placed.lane * grid.columnWidth / placed.lanes + 1
+                                    y: geometry.top
+                                    width: grid.columnWidth / placed.lanes - 2
+                                    height: geometry.height
+                                    Accessible.role: placed.isEvent ? Accessible.StaticText : Accessible.Button
+                                    Accessible.name: TimelineFacts.spoken(placed, grid.now)
+                                    Accessible.focusable: true
+                                    Accessible.onPressAction: {
+                                        if (!placed.isEvent)
+                                            grid.open(placed.todo)
+                                    }
                                 }
                             }
                         }

@@ -41,13 +41,13 @@ void VisibleBlocks::setLastMinute(double minute)
     Q_EMIT bandChanged();
 }
 
-void VisibleBlocks::setKeptKey(const QString &key)
+void VisibleBlocks::setKeptKeys(const QStringList &keys)
 {
-    if (m_keptKey == key)
+    if (m_keptKeys == keys)
         return;
-    m_keptKey = key;
+    m_keptKeys = keys;
     refilter();
-    Q_EMIT keptKeyChanged();
+    Q_EMIT keptKeysChanged();
 }
 
 int VisibleBlocks::rowCount(const QModelIndex &parent) const
@@ -80,7 +80,7 @@ QString VisibleBlocks::keyOf(const PlacedTask &placed)
 bool VisibleBlocks::shown(qsizetype at) const
 {
     const Span &span = m_spans.at(at);
-    return (span.last >= m_firstMinute && span.first <= m_lastMinute) || (!m_keptKey.isEmpty() && span.key == m_keptKey);
+    return (span.last >= m_firstMinute && span.first <= m_lastMinute) || (!span.key.isEmpty() && m_keptKeys.contains(span.key));
 }
 
 void VisibleBlocks::refilter()

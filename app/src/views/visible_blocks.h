@@ -5,12 +5,13 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 // The timed items of one day whose blocks reach into a band of minutes (the visible hours and a
 // margin), in the day's order, so a column creates and draws only the blocks that can be seen.
-// The item named by `keptKey` (the focused or moved block) stays whatever the band. Rows come and
-// go one by one as the band moves; a new day replaces them all.
+// The items named in `keptKeys` (say the moved block and the focused one) stay whatever the band.
+// Rows come and go one by one as the band moves; a new day replaces them all.
 class VisibleBlocks : public QAbstractListModel
 {
     Q_OBJECT
@@ -18,7 +19,7 @@ class VisibleBlocks : public QAbstractListModel
     Q_PROPERTY(DayPlan day READ day WRITE setDay NOTIFY dayChanged)
     Q_PROPERTY(double firstMinute READ firstMinute WRITE setFirstMinute NOTIFY bandChanged)
     Q_PROPERTY(double lastMinute READ lastMinute WRITE setLastMinute NOTIFY bandChanged)
-    Q_PROPERTY(QString keptKey READ keptKey WRITE setKeptKey NOTIFY keptKeyChanged)
+    Q_PROPERTY(QStringList keptKeys READ keptKeys WRITE setKeptKeys NOTIFY keptKeysChanged)
 
 public:
     enum Role { PlacedRole = Qt::UserRole + 1 };
@@ -31,8 +32,8 @@ public:
     void setFirstMinute(double minute);
     double lastMinute() const { return m_lastMinute; }
     void setLastMinute(double minute);
-    const QString &keptKey() const { return m_keptKey; }
-    void setKeptKey(const QString &key);
+    const QStringList &keptKeys() const { return m_keptKeys; }
+    void setKeptKeys(const QStringList &keys);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -44,7 +45,7 @@ public:
 Q_SIGNALS:
     void dayChanged();
     void bandChanged();
-    void keptKeyChanged();
+    void keptKeysChanged();
 
 private:
     struct Span
@@ -62,7 +63,7 @@ private:
     QList<Span> m_spans;
     double m_firstMinute = 0;
     double m_lastMinute = 1440;
-    QString m_keptKey;
+    QStringList m_keptKeys;
     // Indexes into the day's timed items, ascending.
     QList<qsizetype> m_rows;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 BlockGeometry WeekGridMetrics::blockGeometry(const DayPlan &day, const PlacedTask &placed, double hourHeight)
 {
@@ -83,28 +84,61 @@ QString WeekGridMetrics::blockKey(const PlacedTask &placed)
     return VisibleBlocks::keyOf(placed);
 }
 
-QVariantMap WeekGridMetrics::stepInTime(const WeekPlan &plan, const QString &key, int step, double hourHeight)
+namespace {
+
+struct TimeOrderEntry
 {
-    struct Entry
-    {
-        qint64 start;
-        int day;
-        const PlacedTask *placed;
-    };
-    std::vector<Entry> entries;
+    qint64 start;
+    int day;
+    const PlacedTask *placed;
+};
+
+// The timed items of every shown day, by start time (stable: a day's own order among equals).
+std::vector<TimeOrderEntry> inTimeOrder(const WeekPlan &plan)
+{
+    std::vector<TimeOrderEntry> entries;
     for (int day = 0; day < plan.days().size(); ++day) {
         for (const PlacedTask &placed : plan.days().at(day).timed())
             entries.push_back({ placed.window().start().toMSecsSinceEpoch(), day, &placed });
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.start < b.start; });
-    const auto from = std::find_if(entries.cbegin(), entries.cend(), [&](const Entry &entry) { return VisibleBlocks::keyOf(*entry.placed) == key; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TimeOrderEntry &a, const TimeOrderEntry &b) { return a.start < b.start; });
+    return entries;
+}
+
+} // namespace
+
+QVariantMap WeekGridMetrics::stepInTime(const WeekPlan &plan, const QString &key, int step, double hourHeight)
+{
+    const std::vector<TimeOrderEntry> entries = inTimeOrder(plan);
+    const auto from = std::find_if(entries.cbegin(), entries.cend(),
+                                   [&](const TimeOrderEntry &entry) { return VisibleBlocks::keyOf(*entry.placed) == key; });
     if (from == entries.cend())
         return {};
     const auto at = (from - entries.cbegin()) + step;
     if (at < 0 || at >= qsizetype(entries.size()))
         return {};
-    const Entry &to = entries.at(at);
+    const TimeOrderEntry &to = entries.at(at);
     const BlockGeometry geometry = ::blockGeometry(plan.days().at(to.day), *to.placed, hourHeight);
     return { { QStringLiteral("day"), to.day }, { QStringLiteral("key"), VisibleBlocks::keyOf(*to.placed) },
         { QStringLiteral("top"), geometry.top() }, { QStringLiteral("height"), geometry.height() } };
+}
+
+QString WeekGridMetrics::tabStop(const WeekPlan &plan, const QString &focusedKey)
+{
+    QString first;
+    qint64 firstStart = 0;
+    for (const DayPlan &day : plan.days()) {
+        for (const PlacedTask &placed : day.timed()) {
+            const QString key = VisibleBlocks::keyOf(placed);
+            if (!focusedKey.isEmpty() && key == focusedKey)
+                return key;
+            const qint64 start = placed.window().start().toMSecsSinceEpoch();
+            if (first.isEmpty() || start < firstStart) {
+                first = key;
+                firstStart = start;
+            }
+        }
+    }
+    return first;
 }

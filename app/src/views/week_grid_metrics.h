@@ -50,6 +50,10 @@ public:
     // of their start times over all shown days: { day (index), key, top, height } at
     // `hourHeight`; empty when there is none or `key` is not in the plan.
     Q_INVOKABLE static QVariantMap stepInTime(const WeekPlan &plan, const QString &key, int step, double hourHeight);
+    // The one block of the plan that the Tab key reaches (the arrows go on from it): the one
+    // focused last (`focusedKey`) while the plan holds it, else the first in time order; empty
+    // without timed items.
+    Q_INVOKABLE static QString tabStop(const WeekPlan &plan, const QString &focusedKey);
 
     // Moves and stretches go by 5 minutes at 60 pixels per hour and more, else by 15.
     Q_INVOKABLE static int snapStep(double hourHeight);

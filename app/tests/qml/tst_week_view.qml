@@ -79,8 +79,50 @@ Item {
             return found
         }
 
+        // Where the column paints the block of that title: { parent (the column), x, y, width,
+        // height, placed, times }, or undefined when no shown day has it. The column finds that
+        // block under the middle of the place.
+        function paintedBlock(view, title) {
+            const grid = findChild(view, "weekGrid")
+            for (const column of children(view, "dayColumn")) {
+                for (const placed of column.day.timed) {
+                    if (WeekViewText.itemTitle(placed) !== title)
+                        continue
+                    const geometry = WeekGridMetrics.blockGeometry(column.day, placed, grid.hourHeight)
+                    const block = { "parent": column, "x": placed.lane * grid.columnWidth / placed.lanes + 1,
+                                    "y": geometry.top, "width": grid.columnWidth / placed.lanes - 2,
+                                    "height": geometry.height, "placed": placed,
+                                    "times": TimelineFacts.timesText(placed.window) }
+                    const found = findChild(column, "paintedBlocks").blockAt(block.x + block.width / 2,
+                                                                             block.y + block.height / 2)
+                    compare(found.key, WeekGridMetrics.blockKey(placed))
+                    return block
+                }
+            }
+            return undefined
+        }
+
+        // The block of that title: its item while it is one (moved, or the Tab stop), else its
+        // painted place.
         function blockNamed(view, title) {
-            return children(view, "taskBlock").find(block => findChild(block, "blockTitle").text === title)
+            const item = children(view, "taskBlock").find(block => findChild(block, "blockTitle").text === title)
+            return item ? item : paintedBlock(view, title)
+        }
+
+        function timesOf(block) {
+            return block.objectName === "taskBlock" ? findChild(block, "blockTimes").text : block.times
+        }
+
+        function clickBlock(block) {
+            mouseClick(block.parent, block.x + block.width / 2, block.y + block.height / 2)
+        }
+
+        // Gives the keyboard focus to the block of that title, as the arrow keys would.
+        function focusBlock(view, title) {
+            findChild(view, "weekGrid").focusedKey = WeekGridMetrics.blockKey(blockNamed(view, title).placed)
+            const item = blockNamed(view, title)
+            item.forceActiveFocus()
+            return item
         }
 
         function test_daysAndBlocksAroundClockChanges_data() {
@@ -111,7 +153,7 @@ Item {
             compare(task.height, grid.hourHeight)
             const event = blockNamed(view, data.event)
             compare(event.y, data.eventHour * grid.hourHeight)
-            compare(findChild(event, "blockTimes").text, data.eventHour + ":00 - " + (data.eventHour + 1) + ":00")
+            compare(timesOf(event), data.eventHour + ":00 - " + (data.eventHour + 1) + ":00")
             // The now line only in today's column.
             compare(children(view, "nowLine").length, 1)
             compare(children(columns[2], "nowLine").length, 1)
@@ -151,18 +193,28 @@ Item {
         function test_openingATask() {
             const view = makeView(new Date(2026, 2, 25, 9, 0))
             const opened = signalSpy.createObject(view, { "target": view, "signalName": "open" })
+            // The first block in time is the one the Tab key reaches: an item, read by its name.
             const peek = blockNamed(view, "Peek")
+            compare(peek.objectName, "taskBlock")
             compare(peek.Accessible.name, "Peek, 09:00 to 11:00, running now")
-            mouseClick(peek)
+            clickBlock(peek)
             compare(opened.count, 1)
             compare(opened.signalArguments[0][0].id, 4)
 
-            mouseClick(blockNamed(view, "Standup"))
+            // A painted event ignores the tap; a painted task opens.
+            clickBlock(blockNamed(view, "Standup"))
             compare(opened.count, 1)
-
-            peek.forceActiveFocus()
-            keyClick(Qt.Key_Return)
+            clickBlock(blockNamed(view, "Short Sunday"))
             compare(opened.count, 2)
+            compare(opened.signalArguments[1][0].id, 1)
+
+            // Tab reaches the blocks at that one stop.
+            findChild(view, "shorterHours").forceActiveFocus()
+            for (let i = 0; i < 8 && !peek.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(peek.activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(opened.count, 3)
 
             // Arrow keys go through the blocks in time order, events too, each scrolled into view;
             // Enter and Alt with an arrow leave an event be.
@@ -178,14 +230,14 @@ Item {
             compare(standup.Accessible.role, Accessible.StaticText)
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_Down, Qt.AltModifier)
-            compare(opened.count, 2)
+            compare(opened.count, 3)
             compare(patches().length, 0)
             keyClick(Qt.Key_Down)
             verify(standup.activeFocus)
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Left)
-            verify(peek.activeFocus)
-            compare(peek.Accessible.role, Accessible.Button)
+            verify(blockNamed(view, "Peek").activeFocus)
+            compare(blockNamed(view, "Peek").Accessible.role, Accessible.Button)
 
             // T brings the present week back.
             mouseClick(findChild(view, "nextRange"))
@@ -334,7 +386,7 @@ Item {
             // The block stays where it was let go while the service is asked.
             const moved = blockNamed(view, "Short Sunday")
             compare(moved.parent, columnOf(view, data.dx < 0 ? 5 : 6))
-            compare(findChild(moved, "blockTimes").text.split(" - ")[1], data.time)
+            compare(timesOf(moved).split(" - ")[1], data.time)
             const body = sentChange(1)
             compare(body.due_date, data.date)
             compare(body.due_time, data.time)
@@ -356,7 +408,7 @@ Item {
             compare(blockNamed(view, "Short Sunday").y, 11 * 56)
 
             tryVerify(() => patches().length === 1)
-            tryCompare(blockNamed(view, "Short Sunday"), "y", 9 * 56)
+            tryVerify(() => blockNamed(view, "Short Sunday").y === 9 * 56)
             const message = findChild(Overlay.overlay, "briefMessageText")
             tryCompare(message, "text", "Could not move the task: You do not have permission to perform this action.")
         }
@@ -380,7 +432,7 @@ Item {
             compare(patches().length, 0)
             compare(opened.count, 0)
             // A press that does not move is a tap, on a task that may move as on one that may not.
-            mouseClick(blockNamed(view, "Short Sunday"))
+            clickBlock(blockNamed(view, "Short Sunday"))
             compare(opened.count, 1)
             compare(patches().length, 0)
         }
@@ -418,7 +470,7 @@ Item {
             const view = makeView(new Date(2026, 2, 25, 9, 0))
             showHours(view, 56, 8)
             Fixture.answer("PATCH", "/api/todos/1/", 200, '{"id":1,"title":"Short Sunday"}')
-            blockNamed(view, "Short Sunday").forceActiveFocus()
+            focusBlock(view, "Short Sunday")
             const steps = [
                 { key: Qt.Key_Down, modifiers: Qt.AltModifier, date: "2026-03-29", time: "10:15", minutes: 60 },
                 { key: Qt.Key_Up, modifiers: Qt.AltModifier | Qt.ShiftModifier, date: "2026-03-29", time: "09:45", minutes: 45 },
@@ -577,7 +629,7 @@ Item {
             view.viewState.now = new Date(2026, 2, 25, 9, 0)
             view.viewState.goToday()
             waitForRendering(screen)
-            mouseClick(blockNamed(view, "Peek"))
+            clickBlock(blockNamed(view, "Peek"))
             if (data.undated) {
                 compare(screen.selectedId, 4)
             } else {

@@ -47,12 +47,46 @@ Item {
             return found
         }
 
-        function blockNamed(title) {
-            return children(view, "taskBlock").find(block => findChild(block, "blockTitle").text === title)
+        // Where the column paints the block of that title: { parent (the column), x, y, width,
+        // height, placed, times }, or undefined when no shown day has it. The column finds that
+        // block under the middle of the place.
+        function paintedBlock(title) {
+            const grid = findChild(view, "weekGrid")
+            for (const column of children(view, "dayColumn")) {
+                for (const placed of column.day.timed) {
+                    if (WeekViewText.itemTitle(placed) !== title)
+                        continue
+                    const geometry = WeekGridMetrics.blockGeometry(column.day, placed, grid.hourHeight)
+                    const block = { "parent": column, "x": placed.lane * grid.columnWidth / placed.lanes + 1,
+                                    "y": geometry.top, "width": grid.columnWidth / placed.lanes - 2,
+                                    "height": geometry.height, "placed": placed,
+                                    "times": TimelineFacts.timesText(placed.window) }
+                    const found = findChild(column, "paintedBlocks").blockAt(block.x + block.width / 2,
+                                                                             block.y + block.height / 2)
+                    compare(found.key, WeekGridMetrics.blockKey(placed))
+                    return block
+                }
+            }
+            return undefined
         }
 
+        // The block of that title: its item while it is one (moved, or the Tab stop), else its
+        // painted place.
+        function blockNamed(title) {
+            const item = children(view, "taskBlock").find(block => findChild(block, "blockTitle").text === title)
+            return item ? item : paintedBlock(title)
+        }
+
+        function timesOf(block) {
+            return block.objectName === "taskBlock" ? findChild(block, "blockTimes").text : block.times
+        }
+
+        // The titles of the timed items of the shown days.
         function titles() {
-            return children(view, "taskBlock").map(block => findChild(block, "blockTitle").text)
+            const found = []
+            for (const column of children(view, "dayColumn"))
+                found.push(...column.day.timed.map(placed => WeekViewText.itemTitle(placed)))
+            return found
         }
 
         function taskId(title) {
@@ -91,7 +125,7 @@ Item {
             for (const title of ["Review pull requests", "Call Northwind about the renewal", "Team stand-up"])
                 verify(shown.indexOf(title) >= 0, title)
             const standUp = blockNamed("Team stand-up")
-            compare(findChild(standUp, "blockTimes").text, "09:15 - 09:30")
+            compare(timesOf(standUp), "09:15 - 09:30")
             verify(standUp.placed.isEvent)
         }
 
@@ -99,7 +133,9 @@ Item {
             const title = "Review pull requests"
             const id = taskId(title)
             compare(Service.taskDue(id), dayOf(0) + " 15:00 45")
-            showBlock(title).forceActiveFocus()
+            showBlock(title)
+            findChild(view, "weekGrid").focusedKey = WeekGridMetrics.blockKey(blockNamed(title).placed)
+            blockNamed(title).forceActiveFocus()
             keyClick(Qt.Key_Down, Qt.AltModifier)
             tryVerify(() => Service.taskDue(id) === dayOf(0) + " 15:15 45", 5000)
             tryCompare(KelvoryApp.todos, "loading", false)
@@ -108,7 +144,7 @@ Item {
             dragBlock(title, 56)
             tryVerify(() => Service.taskDue(id) === dayOf(0) + " 16:15 45", 5000)
             tryCompare(KelvoryApp.todos, "loading", false)
-            tryCompare(findChild(blockNamed(title), "blockTimes"), "text", "15:30 - 16:15")
+            tryVerify(() => timesOf(blockNamed(title)) === "15:30 - 16:15")
         }
 
         function test_3_refusedMoveSpringsBack() {
