@@ -10,12 +10,12 @@
 #include "models/todo.h"
 #include "models/week_plan.h"
 
-#include <QElapsedTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 Q_IMPORT_QML_PLUGIN(KelvoryPlugin)
 
@@ -74,6 +74,11 @@ struct GridWindow
 
     void show(const WeekPlan &plan) { grid->setProperty("plan", QVariant::fromValue(plan)); }
     bool nextFrame() { return scene.nextFrame(); }
+    // Since `start`, up to the moment the frame that nextFrame() waited for was handed on.
+    double millisecondsToFrame(std::chrono::steady_clock::time_point start) const
+    {
+        return std::chrono::duration<double, std::milli>(scene.lastFrameAt() - start).count();
+    }
 
     BenchWindow scene;
     QQuickItem *grid;
@@ -98,14 +103,13 @@ void BM_PlanAndFirstFrame(benchmark::State &state)
     for (auto _ : state) {
         w.show(WeekPlan());
         w.nextFrame();
-        QElapsedTimer timer;
-        timer.start();
+        const auto start = std::chrono::steady_clock::now();
         w.show(plannedWeek(state.range(0)));
         if (!w.nextFrame()) {
             state.SkipWithError("no frame was drawn");
             break;
         }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(w.millisecondsToFrame(start) / 1000);
     }
 }
 
@@ -122,17 +126,15 @@ void BM_DragFrames(benchmark::State &state)
     std::vector<double> frames;
     int step = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const auto start = std::chrono::steady_clock::now();
         const double dy = 5.0 * (step++ % 40 - 20);
         QMetaObject::invokeMethod(w.grid, "dragBy", Q_ARG(QVariant, 0), Q_ARG(QVariant, 0.0), Q_ARG(QVariant, dy));
         if (!w.nextFrame()) {
             state.SkipWithError("no frame was drawn");
             break;
         }
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        frames.push_back(seconds * 1000);
-        state.SetIterationTime(seconds);
+        frames.push_back(w.millisecondsToFrame(start));
+        state.SetIterationTime(frames.back() / 1000);
     }
     w.grid->setProperty("dragColumn", -1);
     state.counters["p50_ms"] = percentile(frames, 0.5);
@@ -149,8 +151,7 @@ void BM_ScrollFrames(benchmark::State &state)
     std::vector<double> frames;
     double direction = 40;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const auto start = std::chrono::steady_clock::now();
         double next = w.hours->property("contentY").toDouble() + direction;
         if (next < 0 || next > largest) {
             direction = -direction;
@@ -161,9 +162,8 @@ void BM_ScrollFrames(benchmark::State &state)
             state.SkipWithError("no frame was drawn");
             break;
         }
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        frames.push_back(seconds * 1000);
-        state.SetIterationTime(seconds);
+        frames.push_back(w.millisecondsToFrame(start));
+        state.SetIterationTime(frames.back() / 1000);
     }
     state.counters["p50_ms"] = percentile(frames, 0.5);
     state.counters["p99_ms"] = percentile(frames, 0.99);
