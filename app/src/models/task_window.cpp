@@ -26,6 +26,8 @@ qint64 reachBack(qint64 endMs, qint64 minutes)
     return std::clamp(endMs - std::clamp(minutes, -limit, limit) * localclock::msPerMinute, -farthestMs, farthestMs);
 }
 
+} // namespace
+
 std::optional<qint64> lateAfterMs(const Todo &todo)
 {
     if (!todo.dueDate() || todo.completed())
@@ -35,8 +37,6 @@ std::optional<qint64> lateAfterMs(const Todo &todo)
         return localclock::instantOfWall(localclock::wallOfDay(todo.dueDate()->addDays(1)));
     return localclock::instantOfWall(deadlineWall(*todo.dueDate(), dueTime));
 }
-
-} // namespace
 
 TaskWindow::TaskWindow(qint64 startMs, qint64 endMs, qint64 minutes, bool timeAssumed, bool lengthAssumed) :
     m_startMs(startMs), m_endMs(endMs), m_minutes(minutes), m_timeAssumed(timeAssumed), m_lengthAssumed(lengthAssumed)

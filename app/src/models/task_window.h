@@ -60,6 +60,8 @@ std::optional<TaskWindow> windowFor(const Todo &todo);
 // The moment from which the task is late: its deadline, or with no due time the midnight
 // after its due day. None for an undated or completed task.
 std::optional<QDateTime> lateAfter(const Todo &todo);
+// lateAfter in milliseconds since the epoch.
+std::optional<qint64> lateAfterMs(const Todo &todo);
 
 // The task is late at now: now is not before lateAfter.
 bool isLate(const Todo &todo, const QDateTime &now);

@@ -55,13 +55,13 @@ BlockGeometry blockGeometryFor(int startMinute, int endMinute, double hourHeight
 
 BlockGeometry blockGeometry(const DayPlan &day, const PlacedTask &placed, double hourHeight)
 {
-    const Span span = spanIn(day.date().toMSecsSinceEpoch(), placed.window());
+    const Span span = spanIn(localclock::instantOf(day.date()), placed.window());
     return blockGeometryFor(span.startMinute, span.endMinute, hourHeight);
 }
 
 MinuteRange blockMinutes(const DayPlan &day, const PlacedTask &placed)
 {
-    const Span span = spanIn(day.date().toMSecsSinceEpoch(), placed.window());
+    const Span span = spanIn(localclock::instantOf(day.date()), placed.window());
     return MinuteRange(span.startMinute, span.endMinute);
 }
 
@@ -69,7 +69,7 @@ std::optional<MinuteRange> busyRange(const WeekPlan &plan)
 {
     std::optional<MinuteRange> busy;
     for (const DayPlan &day : plan.days()) {
-        const qint64 dayMs = day.date().toMSecsSinceEpoch();
+        const qint64 dayMs = localclock::instantOf(day.date());
         for (const PlacedTask &placed : day.timed()) {
             const Span span = spanIn(dayMs, placed.window());
             busy = busy ? MinuteRange(std::min(busy->first(), span.startMinute), std::max(busy->last(), span.endMinute))

@@ -1,5 +1,7 @@
 #include "views/painted_blocks.h"
 
+#include "models/local_clock.h"
+#include "models/task_window.h"
 #include "models/timeline_geometry.h"
 #include "views/timeline_facts.h"
 #include "views/visible_blocks.h"
@@ -83,7 +85,10 @@ void PaintedBlocks::setDay(const DayPlan &day)
     m_blocks.reserve(day.timed().size());
     for (const PlacedTask &placed : day.timed()) {
         const MinuteRange minutes = blockMinutes(day, placed);
-        m_blocks.append({ placed, VisibleBlocks::keyOf(placed), minutes.first(), minutes.last() });
+        m_blocks.append({ placed, VisibleBlocks::keyOf(placed), minutes.first(), minutes.last(),
+                          TimelineFacts::colour(placed),
+                          placed.todo() ? lateAfterMs(*placed.todo()) : std::nullopt,
+                          TimelineFacts::isCompleted(placed), WeekViewText::itemTitle(placed) });
     }
     Q_EMIT dayChanged();
     update();
@@ -103,6 +108,7 @@ void PaintedBlocks::setNow(const QDateTime &now)
     if (m_now == now)
         return;
     m_now = now;
+    m_nowMs = localclock::instantOf(now);
     Q_EMIT nowChanged();
     update();
 }
@@ -219,7 +225,9 @@ void PaintedBlocks::placeBand(bool force)
     const double viewBottom = m_viewTop + m_viewHeight;
     if (!force && m_viewTop >= m_bandTop && viewBottom <= m_bandBottom)
         return;
-    const double margin = std::max(m_viewHeight / 2, 28.0);
+    // A column up to three views tall is drawn whole, so scrolling never draws it again; a taller
+    // one (zoomed in) in a band reaching a view above and below the hours in view.
+    const double margin = columnHeight <= 3 * m_viewHeight ? columnHeight : std::max(m_viewHeight, 28.0);
     m_bandTop = std::clamp(m_viewTop - margin, 0.0, columnHeight);
     m_bandBottom = std::clamp(viewBottom + margin, m_bandTop, columnHeight);
     setY(m_bandTop);
@@ -250,9 +258,9 @@ void PaintedBlocks::paint(QPainter *painter)
         if (!drawsBox(block, box))
             continue;
         const PlacedTask &placed = block.placed;
-        const QColor ink = TimelineFacts::colour(placed);
-        const bool running = TimelineFacts::isRunning(placed, m_now);
-        const bool late = TimelineFacts::isLate(placed, m_now);
+        const QColor &ink = block.ink;
+        const bool running = placed.window().containsMs(m_nowMs);
+        const bool late = block.lateFromMs && m_nowMs >= *block.lateFromMs;
 
         m_sprites.draw(painter, box,
                        { running || late ? alert : tinted(m_surface, ink, 0.4),
@@ -275,10 +283,8 @@ void PaintedBlocks::paint(QPainter *painter)
             painter->drawText(QPointF(at.x(), at.y() + metrics.ascent()), TimelineFacts::timesText(placed.window()));
             at.ry() += metrics.height() + 1;
         }
-        const bool completed = TimelineFacts::isCompleted(placed);
-        painter->setPen(completed ? m_faint : m_text);
-        drawWrapped(painter, WeekViewText::itemTitle(placed), completed ? struckTitleFont : titleFont, at, textWidth,
-                    tall ? 3 : 1);
+        painter->setPen(block.completed ? m_faint : m_text);
+        drawWrapped(painter, block.title, block.completed ? struckTitleFont : titleFont, at, textWidth, tall ? 3 : 1);
         painter->restore();
     }
 }

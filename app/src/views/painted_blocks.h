@@ -12,10 +12,13 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 // The blocks of one day column drawn as one picture, looking as TaskBlock draws them: a grid of
 // thousands of blocks costs one item and one node per column instead of an item tree and a node
-// per rectangle and text. Only the hours in view and a margin around them are drawn; the item
-// places itself over that band and draws again only when the view leaves it. The block named by
+// per rectangle and text. A column that is not much taller than the view is drawn whole; a taller
+// one only around the hours in view, the item placing itself over that band and drawing again
+// when the view leaves it. The block named by
 // `hiddenKey` (the one being moved, drawn by a real TaskBlock) is left out. The column finds the
 // block under a pointer with blockAt().
 class PaintedBlocks : public QQuickPaintedItem
@@ -74,12 +77,18 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    // A timed item with what drawing it needs, worked out once per day rather than per paint
+    // (its times only for the few blocks tall and wide enough to show them).
     struct Block
     {
         PlacedTask placed;
         QString key;
         int firstMinute;
         int lastMinute;
+        QColor ink;
+        std::optional<qint64> lateFromMs;
+        bool completed;
+        QString title;
     };
 
     QRectF boxOf(const Block &block) const;
@@ -92,6 +101,7 @@ private:
     QList<Block> m_blocks;
     double m_hourHeight = 56;
     QDateTime m_now;
+    qint64 m_nowMs = 0;
     double m_viewTop = 0;
     double m_viewHeight = 0;
     QString m_hiddenKey;

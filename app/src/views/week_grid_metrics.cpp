@@ -99,7 +99,7 @@ std::vector<TimeOrderEntry> inTimeOrder(const WeekPlan &plan)
     std::vector<TimeOrderEntry> entries;
     for (int day = 0; day < plan.days().size(); ++day) {
         for (const PlacedTask &placed : plan.days().at(day).timed())
-            entries.push_back({ placed.window().start().toMSecsSinceEpoch(), day, &placed });
+            entries.push_back({ placed.window().startMs(), day, &placed });
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TimeOrderEntry &a, const TimeOrderEntry &b) { return a.start < b.start; });
@@ -133,7 +133,7 @@ QString WeekGridMetrics::tabStop(const WeekPlan &plan, const QString &focusedKey
             const QString key = VisibleBlocks::keyOf(placed);
             if (!focusedKey.isEmpty() && key == focusedKey)
                 return key;
-            const qint64 start = placed.window().start().toMSecsSinceEpoch();
+            const qint64 start = placed.window().startMs();
             if (first.isEmpty() || start < firstStart) {
                 first = key;
                 firstStart = start;
