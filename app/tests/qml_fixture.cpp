@@ -43,6 +43,7 @@ void QmlFixture::reset()
     m_server.clearRequests();
     m_app->todos()->forgetLoaded();
     m_app->todos()->setFilter(TodoFilter::All);
+    setScreenReaderActive(false);
 }
 
 void QmlFixture::answer(const QString &method, const QString &path, int status, const QString &body)

@@ -9,6 +9,7 @@
 #include "services/api_client.h"
 #include "services/settings_service.h"
 
+#include <QAccessible>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QVariantMap>
@@ -53,6 +54,9 @@ public:
     Q_INVOKABLE QVariant storedValue(const QString &key);
     // How many writes the shared settings store has taken so far.
     Q_INVOKABLE int storeWrites() const { return m_sharedStore.writeCount(); }
+    // Tells the application that a screen reader starts or stops reading it, as the
+    // accessibility bridge does.
+    Q_INVOKABLE void setScreenReaderActive(bool active) { QAccessible::setActive(active); }
     // Every object below `parent` (at any depth) with this object name.
     Q_INVOKABLE QList<QObject *> childrenNamed(QObject *parent, const QString &name) const
     {

@@ -490,6 +490,7 @@ Item {
                                     required property placedTask placed
                                     readonly property var geometry: WeekGridMetrics.blockGeometry(column.day, placed, grid.hourHeight)
 
+                                    objectName: "blockStandIn"
                                     x: placed.lane * grid.columnWidth / placed.lanes + 1
                                     y: geometry.top
                                     width: grid.columnWidth / placed.lanes - 2

@@ -437,6 +437,28 @@ Item {
             compare(patches().length, 0)
         }
 
+        function test_screenReaderStandIns() {
+            // Without a screen reader no stand-ins are made; with one, each painted block near
+            // the hours in view has one, in time order, and its press opens a task.
+            const view = makeView(new Date(2026, 2, 25, 9, 0))
+            showHours(view, 56, 8)
+            const sunday = columnOf(view, 6)
+            compare(children(sunday, "blockStandIn").length, 0)
+            Fixture.setScreenReaderActive(true)
+            const standIns = children(sunday, "blockStandIn")
+            compare(standIns.map(standIn => standIn.Accessible.name),
+                    ["Short Sunday, 09:00 to 10:00", "Standup, 10:00 to 11:00, calendar event"])
+            compare(standIns.map(standIn => standIn.Accessible.role), [Accessible.Button, Accessible.StaticText])
+            const opened = signalSpy.createObject(view, { "target": view, "signalName": "open" })
+            standIns[1].Accessible.pressAction()
+            compare(opened.count, 0)
+            standIns[0].Accessible.pressAction()
+            compare(opened.count, 1)
+            compare(opened.signalArguments[0][0].id, 1)
+            Fixture.setScreenReaderActive(false)
+            compare(children(sunday, "blockStandIn").length, 0)
+        }
+
         function test_carryingAnUndatedTaskOntoAnHour() {
             const view = makeView(new Date(2026, 2, 25, 9, 0))
             showHours(view, 56, 13)
