@@ -476,7 +476,9 @@ Item {
                         }
 
                         // A picture has no parts to read: with a screen reader on, a plain
-                        // accessible item stands for each block near the hours in view.
+                        // accessible item stands for each block near the hours in view, but for
+                        // the blocks that are items (the Tab stop, the moved one) and read
+                        // themselves.
                         Loader {
                             anchors.fill: parent
                             active: ScreenReaderState.active
@@ -490,7 +492,10 @@ Item {
                                     required property placedTask placed
                                     readonly property var geometry: WeekGridMetrics.blockGeometry(column.day, placed, grid.hourHeight)
 
+                                    readonly property string key: WeekGridMetrics.blockKey(placed)
+
                                     objectName: "blockStandIn"
+                                    visible: key !== grid.tabStopKey && key !== grid.movedKey
                                     x: placed.lane * grid.columnWidth / placed.lanes + 1
                                     y: geometry.top
                                     width: grid.columnWidth / placed.lanes - 2

@@ -449,6 +449,9 @@ Item {
             compare(standIns.map(standIn => standIn.Accessible.name),
                     ["Short Sunday, 09:00 to 10:00", "Standup, 10:00 to 11:00, calendar event"])
             compare(standIns.map(standIn => standIn.Accessible.role), [Accessible.Button, Accessible.StaticText])
+            // The Tab stop is an item and reads itself.
+            compare(blockNamed(view, "Peek").objectName, "taskBlock")
+            compare(children(columnOf(view, 2), "blockStandIn").length, 0)
             const opened = signalSpy.createObject(view, { "target": view, "signalName": "open" })
             standIns[1].Accessible.pressAction()
             compare(opened.count, 0)
