@@ -29,15 +29,16 @@ private Q_SLOTS:
     void writesStringsAsDumpDoes()
     {
         QFETCH(QString, text);
-        QByteArray written;
+        std::string written;
         JsonWriter json(written);
         json.string(text);
-        QCOMPARE(written, QByteArray::fromStdString(nlohmann::ordered_json(text.toStdString()).dump()));
+        QCOMPARE(QByteArray::fromStdString(written),
+            QByteArray::fromStdString(nlohmann::ordered_json(text.toStdString()).dump()));
     }
 
     void placesSeparators()
     {
-        QByteArray written;
+        std::string written;
         JsonWriter json(written);
         json.beginArray();
         json.beginObject();
@@ -57,26 +58,24 @@ private Q_SLOTS:
         json.endObject();
         json.string(std::string_view("utf-8 \xc3\xa9"));
         json.endArray();
-        QCOMPARE(written,
+        QCOMPARE(QByteArray::fromStdString(written),
             QByteArray(
                 R"([{"id":-9007199254740993,"done":false,"due":null,"tags":[],"extra":[{"a":1}]},{},"utf-8 é"])"));
-        QVERIFY(nlohmann::ordered_json::accept(written.toStdString()));
+        QVERIFY(nlohmann::ordered_json::accept(written));
     }
 
-    // The writer gathers text in its own buffer: each top-level value reaches the byte array once it
-    // is complete, and later ones follow it (the task list writes each reminder this way).
-    void handsOverCompleteTopLevelValues()
+    // The writer appends to what the string already holds, and separates top-level values it writes
+    // one after another (the task list gathers each task's reminders this way).
+    void appendsToTheText()
     {
-        QByteArray written;
+        std::string written = "[";
         JsonWriter json(written);
         json.beginObject();
         json.key("ids");
         json.rawArray("1,2");
-        QCOMPARE(written, QByteArray());
         json.endObject();
-        QCOMPARE(written, QByteArray(R"({"ids":[1,2]})"));
         json.rawArray("");
-        QCOMPARE(written, QByteArray(R"({"ids":[1,2]},[])"));
+        QCOMPARE(QByteArray::fromStdString(written), QByteArray(R"([{"ids":[1,2]},[])"));
     }
 };
 

@@ -55,8 +55,10 @@ private:
 
     QByteArray annsList() const
     {
-        return taskListJson(
-            *m_db, TaskSelection { m_ann, std::nullopt, std::nullopt, { "2025-03-10", "12:00:00" } }, baseUrl);
+        std::string text;
+        writeTaskList(
+            *m_db, TaskSelection { m_ann, std::nullopt, std::nullopt, { "2025-03-10", "12:00:00" } }, baseUrl, text);
+        return QByteArray::fromStdString(text);
     }
 
     // Ann's own tasks and groups, and Bob's group and task shared with her.

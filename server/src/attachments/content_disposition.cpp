@@ -6,7 +6,7 @@ namespace kelvory::server {
 
 namespace {
 
-constexpr qsizetype maximumNameLength = 255;
+constexpr qsizetype maximumFileNameLength = 255;
 
 } // namespace
 
@@ -25,7 +25,7 @@ QString cleanFileName(const QString &uploadedName)
 {
     QString name = uploadedName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
     name.removeIf([](QChar character) { return character.category() == QChar::Other_Control; });
-    name = name.trimmed().left(maximumNameLength);
+    name = name.trimmed().left(maximumFileNameLength);
     return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ? QStringLiteral("file") : name;
 }
 

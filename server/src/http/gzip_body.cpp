@@ -7,7 +7,7 @@
 
 namespace kelvory::server {
 
-QByteArray gzipped(const QByteArray &body)
+QByteArray gzipped(std::string_view body)
 {
     // Level 1: the list answers are regular text, and this level already shrinks them about
     // twentyfold.
@@ -18,7 +18,7 @@ QByteArray gzipped(const QByteArray &body)
     const auto size = static_cast<std::size_t>(body.size());
     QByteArray out(static_cast<qsizetype>(libdeflate_gzip_compress_bound(compressor.get(), size)), Qt::Uninitialized);
     const std::size_t written = libdeflate_gzip_compress(
-        compressor.get(), body.constData(), size, out.data(), static_cast<std::size_t>(out.size()));
+        compressor.get(), body.data(), size, out.data(), static_cast<std::size_t>(out.size()));
     if (written == 0)
         return {};
     out.truncate(static_cast<qsizetype>(written));

@@ -9,7 +9,7 @@ namespace kelvory::server {
 namespace {
 
 // Smaller bodies go as they are: compressing them saves less than it costs.
-constexpr qsizetype minGzipBytes = 4096;
+constexpr std::size_t minGzipBytes = 4096;
 
 } // namespace
 
@@ -31,14 +31,14 @@ QHttpServerResponse pollAnswer(const QHttpServerRequest &request, const nlohmann
 
 QHttpServerResponse pollAnswer(const PollRequest &request, const nlohmann::ordered_json &body)
 {
-    return pollAnswer(request, QByteArray::fromStdString(body.dump()));
+    return pollAnswer(request, std::string_view(body.dump()));
 }
 
-QHttpServerResponse pollAnswer(const PollRequest &request, const QByteArray &bytes)
+QHttpServerResponse pollAnswer(const PollRequest &request, std::string_view bytes)
 {
     // BLAKE2b: several times faster than SHA-256 on a list of megabytes, and as good a validator.
     unsigned char hash[16];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(bytes.constData()),
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(bytes.data()),
         static_cast<unsigned long long>(bytes.size()), nullptr, 0);
     const QByteArray tag = '"' + QByteArray(reinterpret_cast<const char *>(hash), sizeof hash).toHex() + '"';
     const bool compress = request.gzip && bytes.size() >= minGzipBytes;
@@ -53,7 +53,8 @@ QHttpServerResponse pollAnswer(const PollRequest &request, const QByteArray &byt
     }
     const QByteArray compressed = compress ? gzipped(bytes) : QByteArray();
     const QByteArray sentTag = compressed.isEmpty() ? tag : "W/" + tag;
-    QHttpServerResponse answer(QByteArrayLiteral("application/json"), compressed.isEmpty() ? bytes : compressed);
+    QHttpServerResponse answer(QByteArrayLiteral("application/json"),
+        compressed.isEmpty() ? QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())) : compressed);
     answer.addHeader(QByteArrayLiteral("ETag"), sentTag);
     answer.addHeader(QByteArrayLiteral("Vary"), QByteArrayLiteral("Accept-Encoding"));
     if (!compressed.isEmpty())

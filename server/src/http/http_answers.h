@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+
 namespace kelvory::server {
 
 using StatusCode = QHttpServerResponse::StatusCode;
@@ -30,7 +32,7 @@ struct PollRequest
 QHttpServerResponse pollAnswer(const QHttpServerRequest &request, const nlohmann::ordered_json &body);
 QHttpServerResponse pollAnswer(const PollRequest &request, const nlohmann::ordered_json &body);
 // The same for a body that is already JSON text.
-QHttpServerResponse pollAnswer(const PollRequest &request, const QByteArray &jsonText);
+QHttpServerResponse pollAnswer(const PollRequest &request, std::string_view jsonText);
 
 // A refusal of the form {"detail": "..."}.
 QHttpServerResponse detailAnswer(StatusCode status, const QString &detail);

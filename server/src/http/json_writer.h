@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QStringView>
 
 #include <string>
@@ -8,15 +7,13 @@
 
 namespace kelvory::server {
 
-// Writes JSON text straight into a byte array, for answers large enough that building a document
-// first would cost more than the query behind them. Separators are placed by the writer; the caller
-// keeps objects and arrays balanced. Strings come out as nlohmann's dump() writes them. The text is
-// gathered in a buffer of the writer's own and reaches the byte array whenever a top-level value is
-// complete.
+// Writes JSON text straight onto the end of a string, for answers large enough that building a
+// document first would cost more than the query behind them. Separators are placed by the writer;
+// the caller keeps objects and arrays balanced. Strings come out as nlohmann's dump() writes them.
 class JsonWriter
 {
 public:
-    explicit JsonWriter(QByteArray &out) : m_out(out) { }
+    explicit JsonWriter(std::string &out) : m_out(out) { }
 
     void beginObject();
     void endObject();
@@ -38,13 +35,10 @@ public:
 
 private:
     void separate();
-    void valueWritten();
     void escaped(std::string_view utf8);
 
-    QByteArray &m_out;
-    std::string m_buffer;
+    std::string &m_out;
     std::string m_ascii;
-    int m_depth = 0;
     bool m_needsComma = false;
 };
 

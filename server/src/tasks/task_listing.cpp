@@ -83,8 +83,8 @@ template<typename Row> void optionalInteger(JsonWriter &json, const Row &row, in
 // The reminders and attachments of one task, each as the text of a JSON array's elements.
 struct TaskExtras
 {
-    QByteArray reminders;
-    QByteArray attachments;
+    std::string reminders;
+    std::string attachments;
 };
 
 template<typename Row> void writeReminder(JsonWriter &json, const Row &row)
@@ -121,9 +121,9 @@ template<typename Row> void addExtra(QHash<qint64, TaskExtras> &extras, const Ro
 {
     TaskExtras &task = extras[row.integer(1)];
     const bool reminder = row.integer(0) == 0;
-    QByteArray &text = reminder ? task.reminders : task.attachments;
-    if (!text.isEmpty())
-        text.append(',');
+    std::string &text = reminder ? task.reminders : task.attachments;
+    if (!text.empty())
+        text.push_back(',');
     JsonWriter json(text);
     if (reminder)
         writeReminder(json, row);
@@ -175,10 +175,9 @@ template<typename Row> void writeTask(JsonWriter &json, const Row &row, const Ta
     json.key("owner_name");
     optionalText(json, row, 14);
     json.key("reminders");
-    json.rawArray(std::string_view(extras.reminders.constData(), static_cast<std::size_t>(extras.reminders.size())));
+    json.rawArray(extras.reminders);
     json.key("attachments");
-    json.rawArray(
-        std::string_view(extras.attachments.constData(), static_cast<std::size_t>(extras.attachments.size())));
+    json.rawArray(extras.attachments);
     json.endObject();
 }
 
@@ -231,28 +230,27 @@ ListStatement taskExtrasStatement(const TaskSelection &selection)
     return { sql, values };
 }
 
-QByteArray taskListJson(const Database &db, const TaskSelection &selection, const QString &baseUrl)
+void writeTaskList(const Database &db, const TaskSelection &selection, const QString &baseUrl, std::string &out)
 {
     // Reminders and attachments first, so each task is written whole, in one pass over its rows.
     QHash<qint64, TaskExtras> extras;
     eachRow(db, taskExtrasStatement(selection), [&](const auto &row) { addExtra(extras, row, baseUrl); });
     const TaskExtras none;
-    QByteArray text;
-    JsonWriter json(text);
+    JsonWriter json(out);
     json.beginArray();
     eachRow(db, taskRowsStatement(selection), [&](const auto &row) {
         const auto found = extras.constFind(row.integer(0));
         writeTask(json, row, found == extras.constEnd() ? none : *found);
     });
     json.endArray();
-    return text;
 }
 
 std::optional<nlohmann::ordered_json> taskRecord(
     const Database &db, const TaskSelection &selection, const QString &baseUrl)
 {
-    const QByteArray text = taskListJson(db, selection, baseUrl);
-    nlohmann::ordered_json tasks = nlohmann::ordered_json::parse(text.cbegin(), text.cend());
+    std::string text;
+    writeTaskList(db, selection, baseUrl, text);
+    nlohmann::ordered_json tasks = nlohmann::ordered_json::parse(text);
     if (tasks.empty())
         return std::nullopt;
     return std::move(tasks.front());

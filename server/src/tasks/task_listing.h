@@ -2,7 +2,6 @@
 
 #include "tasks/auto_complete.h"
 
-#include <QByteArray>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
 
 namespace kelvory::server {
 
@@ -26,11 +26,11 @@ struct TaskSelection
     WallClock clock;
 };
 
-// The tasks as the answers carry them, as the text of a JSON array, in list order: open before
-// completed, then by deadline (undated last), then higher priority first, then newest first.
-// `baseUrl` ("http://host:port") starts each attachment's download address. Two statements, whatever
-// the number of tasks.
-QByteArray taskListJson(const Database &db, const TaskSelection &selection, const QString &baseUrl);
+// The tasks as the answers carry them, as the text of a JSON array appended to `out`, in list order:
+// open before completed, then by deadline (undated last), then higher priority first, then newest
+// first. `baseUrl` ("http://host:port") starts each attachment's download address. Two statements,
+// whatever the number of tasks.
+void writeTaskList(const Database &db, const TaskSelection &selection, const QString &baseUrl, std::string &out);
 
 // The one task of `selection.taskId` as the answers carry it; nullopt when the person cannot see it.
 std::optional<nlohmann::ordered_json> taskRecord(
@@ -43,7 +43,7 @@ struct ListStatement
     QVariantList values;
 };
 
-// The two statements behind taskListJson(): one row per task, then the reminders and attachments of
+// The two statements behind writeTaskList(): one row per task, then the reminders and attachments of
 // all selected tasks. Their text depends only on which kind of selection it is, so a connection
 // keeps them prepared (Database::eachRow).
 ListStatement taskRowsStatement(const TaskSelection &selection);

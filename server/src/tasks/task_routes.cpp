@@ -6,6 +6,7 @@
 #include "http/field_errors.h"
 #include "http/http_answers.h"
 #include "http/http_error.h"
+#include "http/kept_buffer.h"
 #include "http/query_ids.h"
 #include "http/worker_pool.h"
 #include "sharing/share_sightings.h"
@@ -49,7 +50,8 @@ Json visibleTask(const TaskDataContext &context, qint64 userId, qint64 taskId)
 }
 
 // Lists can be long: they are read and serialised on a reader thread with its own connection, so
-// the server's thread goes on answering others meanwhile.
+// the server's thread goes on answering others meanwhile. The text is written into the thread's kept
+// buffer; only the (gzipped) body leaves it.
 RouteAnswer listTasks(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
     const std::optional<qint64> groupId = queryId(request.http, QStringLiteral("category"));
@@ -65,7 +67,9 @@ RouteAnswer listTasks(const TaskDataContext &context, const RouteRequest &reques
                         const ReadTransaction snapshot(db);
                         if (selection.groupId)
                             requireGroupAccess(db, selection.userId, *selection.groupId, Access::Read);
-                        return pollAnswer(poll, taskListJson(db, selection, baseUrl));
+                        KeptBuffer text;
+                        writeTaskList(db, selection, baseUrl, text.text());
+                        return pollAnswer(poll, std::string_view(text.text()));
                     },
                     QStringLiteral("GET /api/todos/"));
             },
