@@ -2,7 +2,8 @@
 
 #include "http/gzip_body.h"
 
-#include <sodium.h>
+#include <openssl/evp.h>
+#include <stdexcept>
 
 namespace kelvory::server {
 
@@ -10,6 +11,17 @@ namespace {
 
 // Smaller bodies go as they are: compressing them saves less than it costs.
 constexpr std::size_t minGzipBytes = 4096;
+
+// The first 128 bits of the body's SHA-256, through OpenSSL, which computes it with the processor's
+// SHA instructions where there are any: on a list of megabytes about twice as fast as BLAKE2b.
+QByteArray etagHash(std::string_view bytes)
+{
+    unsigned char hash[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), hash, &length, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 is not available");
+    return QByteArray(reinterpret_cast<const char *>(hash), 16);
+}
 
 } // namespace
 
@@ -36,11 +48,7 @@ QHttpServerResponse pollAnswer(const PollRequest &request, const nlohmann::order
 
 QHttpServerResponse pollAnswer(const PollRequest &request, std::string_view bytes)
 {
-    // BLAKE2b: several times faster than SHA-256 on a list of megabytes, and as good a validator.
-    unsigned char hash[16];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(bytes.data()),
-        static_cast<unsigned long long>(bytes.size()), nullptr, 0);
-    const QByteArray tag = '"' + QByteArray(reinterpret_cast<const char *>(hash), sizeof hash).toHex() + '"';
+    const QByteArray tag = '"' + etagHash(bytes).toHex() + '"';
     const bool compress = request.gzip && bytes.size() >= minGzipBytes;
     for (const QByteArray &candidate : request.ifNoneMatch.split(',')) {
         const QByteArray trimmed = candidate.trimmed();
