@@ -11,6 +11,10 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <libdeflate.h>
+#include <memory>
+#include <zstd.h>
+
 using Json = nlohmann::ordered_json;
 using namespace kelvory::server;
 
@@ -33,6 +37,27 @@ QStringList titles(const Json &tasks)
     for (const Json &task : tasks)
         result.append(QString::fromStdString(task.at("title").get<std::string>()));
     return result;
+}
+
+// A compressed body unpacked again; `size` is the size it had before.
+QByteArray unpacked(const QByteArray &body, const QByteArray &encoding, qsizetype size)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    std::size_t written = 0;
+    if (encoding == "zstd") {
+        written = ZSTD_decompress(out.data(), out.size(), body.constData(), body.size());
+        if (ZSTD_isError(written))
+            return {};
+    } else {
+        const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+            libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+        if (libdeflate_gzip_decompress(
+                decompressor.get(), body.constData(), body.size(), out.data(), out.size(), &written)
+            != LIBDEFLATE_SUCCESS)
+            return {};
+    }
+    out.truncate(static_cast<qsizetype>(written));
+    return out;
 }
 
 } // namespace
@@ -319,26 +344,46 @@ private Q_SLOTS:
         }
     }
 
-    // A long list goes gzipped to a client that takes it, under the weak form of the same ETag, and
-    // reads back as the plain one.
-    void longListsGoGzipped()
+    // A long list goes compressed to a client that takes it (zstd before gzip, unless the client
+    // prefers gzip or refuses zstd), under the weak form of the same ETag, and unpacks to the plain one.
+    void longListsGoCompressed_data()
     {
+        QTest::addColumn<QByteArray>("acceptEncoding");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("gzip") << QByteArray("gzip, deflate") << QByteArray("gzip");
+        QTest::newRow("as Qt asks") << QByteArray("zstd, br, gzip, deflate") << QByteArray("zstd");
+        QTest::newRow("gzip preferred") << QByteArray("gzip;q=1, zstd;q=0.5") << QByteArray("gzip");
+        QTest::newRow("zstd refused") << QByteArray("ZSTD; q=0, x-gzip") << QByteArray("gzip");
+        QTest::newRow("neither") << QByteArray("br, deflate") << QByteArray();
+    }
+
+    void longListsGoCompressed()
+    {
+        QFETCH(QByteArray, acceptEncoding);
+        QFETCH(QByteArray, encoding);
         for (int i = 0; i < 40; ++i)
             createFull();
         const QList<QPair<QByteArray, QByteArray>> auth { { "Authorization", "Bearer " + m_token.toLatin1() } };
         const QString path = QStringLiteral("/api/todos/");
         const Answer plain = m_service->sendFrom(QHostAddress::LocalHost, "GET", path, {}, auth);
-        const Answer zipped = m_service->sendFrom(
-            QHostAddress::LocalHost, "GET", path, {}, auth + decltype(auth) { { "Accept-Encoding", "gzip, deflate" } });
-        QCOMPARE(zipped.status, 200);
-        QCOMPARE(zipped.header("Content-Encoding"), QByteArray("gzip"));
-        QCOMPARE(zipped.header("ETag"), "W/" + plain.header("ETag"));
-        QVERIFY(zipped.body.size() * 4 < plain.body.size());
-        // QNetworkAccessManager asks for gzip and unpacks it.
-        QCOMPARE(send("GET", path).body, plain.body);
+        const Answer packed = m_service->sendFrom(
+            QHostAddress::LocalHost, "GET", path, {}, auth + decltype(auth) { { "Accept-Encoding", acceptEncoding } });
+        QCOMPARE(packed.status, 200);
+        QCOMPARE(packed.header("Content-Encoding"), encoding);
+        if (encoding.isEmpty()) {
+            QCOMPARE(packed.header("ETag"), plain.header("ETag"));
+            QCOMPARE(packed.body, plain.body);
+            return;
+        }
+        QCOMPARE(packed.header("ETag"), "W/" + plain.header("ETag"));
+        QVERIFY(packed.body.size() * 4 < plain.body.size());
+        QCOMPARE(unpacked(packed.body, encoding, plain.body.size()), plain.body);
         const Answer again = m_service->sendFrom(QHostAddress::LocalHost, "GET", path, {},
-            auth + decltype(auth) { { "Accept-Encoding", "gzip" }, { "If-None-Match", zipped.header("ETag") } });
+            auth
+                + decltype(auth) { { "Accept-Encoding", acceptEncoding }, { "If-None-Match", packed.header("ETag") } });
         QCOMPARE(again.status, 304);
+        // QNetworkAccessManager asks for compression and unpacks it.
+        QCOMPARE(send("GET", path).body, plain.body);
     }
 
     void deleteRemovesTheTask()

@@ -1,7 +1,5 @@
 #include "http/http_answers.h"
 
-#include "http/gzip_body.h"
-
 #include <openssl/evp.h>
 #include <stdexcept>
 
@@ -10,7 +8,7 @@ namespace kelvory::server {
 namespace {
 
 // Smaller bodies go as they are: compressing them saves less than it costs.
-constexpr std::size_t minGzipBytes = 4096;
+constexpr std::size_t minCompressedBytes = 4096;
 
 // The first 128 bits of the body's SHA-256, through OpenSSL, which computes it with the processor's
 // SHA instructions where there are any: on a list of megabytes about twice as fast as BLAKE2b.
@@ -33,7 +31,7 @@ QHttpServerResponse jsonAnswer(const nlohmann::ordered_json &body, StatusCode st
 PollRequest PollRequest::of(const QHttpServerRequest &request)
 {
     return { request.value(QByteArrayLiteral("If-None-Match")),
-        acceptsGzip(request.value(QByteArrayLiteral("Accept-Encoding"))) };
+        chosenEncoding(request.value(QByteArrayLiteral("Accept-Encoding"))) };
 }
 
 QHttpServerResponse pollAnswer(const QHttpServerRequest &request, const nlohmann::ordered_json &body)
@@ -49,7 +47,7 @@ QHttpServerResponse pollAnswer(const PollRequest &request, const nlohmann::order
 QHttpServerResponse pollAnswer(const PollRequest &request, std::string_view bytes)
 {
     const QByteArray tag = '"' + etagHash(bytes).toHex() + '"';
-    const bool compress = request.gzip && bytes.size() >= minGzipBytes;
+    const bool compress = request.encoding != BodyEncoding::Identity && bytes.size() >= minCompressedBytes;
     for (const QByteArray &candidate : request.ifNoneMatch.split(',')) {
         const QByteArray trimmed = candidate.trimmed();
         if (trimmed == tag || trimmed == "W/" + tag) {
@@ -59,14 +57,14 @@ QHttpServerResponse pollAnswer(const PollRequest &request, std::string_view byte
             return unchanged;
         }
     }
-    const QByteArray compressed = compress ? gzipped(bytes) : QByteArray();
+    const QByteArray compressed = compress ? encodedBody(bytes, request.encoding) : QByteArray();
     const QByteArray sentTag = compressed.isEmpty() ? tag : "W/" + tag;
     QHttpServerResponse answer(QByteArrayLiteral("application/json"),
         compressed.isEmpty() ? QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())) : compressed);
     answer.addHeader(QByteArrayLiteral("ETag"), sentTag);
     answer.addHeader(QByteArrayLiteral("Vary"), QByteArrayLiteral("Accept-Encoding"));
     if (!compressed.isEmpty())
-        answer.addHeader(QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip"));
+        answer.addHeader(QByteArrayLiteral("Content-Encoding"), encodingName(request.encoding));
     return answer;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http/body_encoding.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QString>
@@ -16,19 +18,19 @@ using StatusCode = QHttpServerResponse::StatusCode;
 QHttpServerResponse jsonAnswer(const nlohmann::ordered_json &body, StatusCode status = StatusCode::Ok);
 
 // What a request for a polled list says about the answers it takes: the ETag it holds
-// (If-None-Match) and whether it takes gzip (Accept-Encoding). Read on the server's thread, so the
+// (If-None-Match) and the compression it takes (Accept-Encoding). Read on the server's thread, so the
 // answer can be built elsewhere.
 struct PollRequest
 {
     QByteArray ifNoneMatch;
-    bool gzip = false;
+    BodyEncoding encoding = BodyEncoding::Identity;
 
     static PollRequest of(const QHttpServerRequest &request);
 };
 
 // A JSON answer for a list that clients poll: it carries an ETag (a hash of the body), and a request
-// whose If-None-Match names that ETag is answered 304 with no body. A large body goes gzipped to a
-// client that takes it, under the weak form of the same ETag.
+// whose If-None-Match names that ETag is answered 304 with no body. A large body goes compressed to
+// a client that takes it (zstd or gzip), under the weak form of the same ETag.
 QHttpServerResponse pollAnswer(const QHttpServerRequest &request, const nlohmann::ordered_json &body);
 QHttpServerResponse pollAnswer(const PollRequest &request, const nlohmann::ordered_json &body);
 // The same for a body that is already JSON text.

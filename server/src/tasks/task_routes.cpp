@@ -51,7 +51,7 @@ Json visibleTask(const TaskDataContext &context, qint64 userId, qint64 taskId)
 
 // Lists can be long: they are read and serialised on a reader thread with its own connection, so
 // the server's thread goes on answering others meanwhile. The text is written into the thread's kept
-// buffer; only the (gzipped) body leaves it.
+// buffer; only the (compressed) body leaves it.
 RouteAnswer listTasks(const TaskDataContext &context, const RouteRequest &request, const Caller &caller)
 {
     const std::optional<qint64> groupId = queryId(request.http, QStringLiteral("category"));
