@@ -2,6 +2,7 @@
 
 #include "attachments/size_label.h"
 #include "http/json_writer.h"
+#include "http/utc_time_text.h"
 #include "storage/database.h"
 #include "storage/sqlite_statement.h"
 #include "tasks/access_rights.h"
@@ -93,7 +94,12 @@ template<typename Row> void writeReminder(JsonWriter &json, const Row &row)
     json.key("id");
     json.integer(row.integer(2));
     json.key("remind_at");
-    json.string(QDateTime::fromMSecsSinceEpoch(row.integer(3), Qt::UTC).toString(Qt::ISODateWithMs));
+    const qint64 remindAt = row.integer(3);
+    std::array<char, 24> text;
+    if (const std::optional<std::string_view> fast = utcTimeText(remindAt, text))
+        json.string(*fast);
+    else
+        json.string(QDateTime::fromMSecsSinceEpoch(remindAt, Qt::UTC).toString(Qt::ISODateWithMs));
     json.endObject();
 }
 
