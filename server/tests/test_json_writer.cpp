@@ -30,8 +30,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         std::string written;
-        JsonWriter json(written);
-        json.string(text);
+        JsonWriter(written).string(text);
         QCOMPARE(QByteArray::fromStdString(written),
             QByteArray::fromStdString(nlohmann::ordered_json(text.toStdString()).dump()));
     }
@@ -39,25 +38,27 @@ private Q_SLOTS:
     void placesSeparators()
     {
         std::string written;
-        JsonWriter json(written);
-        json.beginArray();
-        json.beginObject();
-        json.key("id");
-        json.integer(-9007199254740993LL);
-        json.key("done");
-        json.boolean(false);
-        json.key("due");
-        json.null();
-        json.key("tags");
-        json.beginArray();
-        json.endArray();
-        json.key("extra");
-        json.raw(R"([{"a":1}])");
-        json.endObject();
-        json.beginObject();
-        json.endObject();
-        json.string(std::string_view("utf-8 \xc3\xa9"));
-        json.endArray();
+        {
+            JsonWriter json(written);
+            json.beginArray();
+            json.beginObject();
+            json.key("id");
+            json.integer(-9007199254740993LL);
+            json.key("done");
+            json.boolean(false);
+            json.key("due");
+            json.null();
+            json.key("tags");
+            json.beginArray();
+            json.endArray();
+            json.key("extra");
+            json.raw(R"([{"a":1}])");
+            json.endObject();
+            json.beginObject();
+            json.endObject();
+            json.string(std::string_view("utf-8 \xc3\xa9"));
+            json.endArray();
+        }
         QCOMPARE(QByteArray::fromStdString(written),
             QByteArray(
                 R"([{"id":-9007199254740993,"done":false,"due":null,"tags":[],"extra":[{"a":1}]},{},"utf-8 é"])"));
@@ -65,17 +66,33 @@ private Q_SLOTS:
     }
 
     // The writer appends to what the string already holds, and separates top-level values it writes
-    // one after another (the task list gathers each task's reminders this way).
+    // one after another (the task list gathers each task's reminders this way). The string holds
+    // exactly the text once the writer is gone, however often it grew meanwhile.
     void appendsToTheText()
     {
         std::string written = "[";
-        JsonWriter json(written);
-        json.beginObject();
-        json.key("ids");
-        json.rawArray("1,2");
-        json.endObject();
-        json.rawArray("");
+        {
+            JsonWriter json(written);
+            json.beginObject();
+            json.key("ids");
+            json.rawArray("1,2");
+            json.endObject();
+            json.rawArray("");
+        }
         QCOMPARE(QByteArray::fromStdString(written), QByteArray(R"([{"ids":[1,2]},[])"));
+
+        std::string expected = written + "[";
+        {
+            JsonWriter json(written);
+            json.beginArray();
+            for (qint64 number = -5000; number < 5000; ++number) {
+                json.integer(number * 1'000'003);
+                expected += std::to_string(number * 1'000'003) + ',';
+            }
+            json.endArray();
+        }
+        expected.back() = ']';
+        QCOMPARE(QByteArray::fromStdString(written), QByteArray::fromStdString(expected));
     }
 };
 

@@ -2,49 +2,16 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 
 namespace kelvory::server {
 
-void JsonWriter::separate()
+void JsonWriter::grow(std::size_t bytes)
 {
-    if (m_needsComma)
-        m_out.push_back(',');
-}
-
-void JsonWriter::beginObject()
-{
-    separate();
-    m_out.push_back('{');
-    m_needsComma = false;
-}
-
-void JsonWriter::endObject()
-{
-    m_out.push_back('}');
-    m_needsComma = true;
-}
-
-void JsonWriter::beginArray()
-{
-    separate();
-    m_out.push_back('[');
-    m_needsComma = false;
-}
-
-void JsonWriter::endArray()
-{
-    m_out.push_back(']');
-    m_needsComma = true;
-}
-
-void JsonWriter::key(std::string_view name)
-{
-    separate();
-    m_out.push_back('"');
-    m_out.append(name);
-    m_out.append("\":", 2);
-    m_needsComma = false;
+    // All the capacity there is, and doubling beyond it, keep the filling of new room (resize writes
+    // zeroes) in proportion to the text.
+    m_out.resize(std::max({ m_used + bytes, 2 * m_out.size(), m_out.capacity(), std::size_t { 256 } }));
 }
 
 void JsonWriter::string(QStringView text)
@@ -66,93 +33,57 @@ void JsonWriter::string(QStringView text)
     m_needsComma = true;
 }
 
-void JsonWriter::string(std::string_view utf8)
-{
-    separate();
-    escaped(utf8);
-    m_needsComma = true;
-}
-
 void JsonWriter::integer(qint64 number)
 {
     separate();
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    m_out.append(digits, static_cast<std::size_t>(end - digits));
-    m_needsComma = true;
-}
-
-void JsonWriter::boolean(bool value)
-{
-    separate();
-    m_out.append(value ? std::string_view("true") : std::string_view("false"));
-    m_needsComma = true;
-}
-
-void JsonWriter::null()
-{
-    separate();
-    m_out.append("null", 4);
-    m_needsComma = true;
-}
-
-void JsonWriter::raw(std::string_view json)
-{
-    separate();
-    m_out.append(json);
-    m_needsComma = true;
-}
-
-void JsonWriter::rawArray(std::string_view elements)
-{
-    separate();
-    m_out.push_back('[');
-    m_out.append(elements);
-    m_out.push_back(']');
+    constexpr std::size_t longest = 20;
+    char *const at = room(longest);
+    const char *const end = std::to_chars(at, at + longest, number).ptr;
+    m_used -= static_cast<std::size_t>(at + longest - end);
     m_needsComma = true;
 }
 
 void JsonWriter::escaped(std::string_view utf8)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    m_out.push_back('"');
+    put('"');
     std::size_t plainFrom = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         if (byte >= 0x20 && byte != '"' && byte != '\\')
             continue;
-        m_out.append(utf8.data() + plainFrom, i - plainFrom);
+        put(utf8.substr(plainFrom, i - plainFrom));
         plainFrom = i + 1;
         switch (byte) {
         case '"':
-            m_out.append("\\\"");
+            put("\\\"");
             break;
         case '\\':
-            m_out.append("\\\\");
+            put("\\\\");
             break;
         case '\b':
-            m_out.append("\\b");
+            put("\\b");
             break;
         case '\f':
-            m_out.append("\\f");
+            put("\\f");
             break;
         case '\n':
-            m_out.append("\\n");
+            put("\\n");
             break;
         case '\r':
-            m_out.append("\\r");
+            put("\\r");
             break;
         case '\t':
-            m_out.append("\\t");
+            put("\\t");
             break;
         default: {
             const char control[] = { '\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xf] };
-            m_out.append(control, sizeof control);
+            put(std::string_view(control, sizeof control));
         }
         }
     }
-    m_out.append(utf8.data() + plainFrom, utf8.size() - plainFrom);
-    m_out.push_back('"');
+    put(utf8.substr(plainFrom));
+    put('"');
 }
 
 } // namespace kelvory::server
