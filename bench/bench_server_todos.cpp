@@ -1,12 +1,17 @@
 // The service answering GET /api/todos/ for an account with 10,000 tasks, over HTTP on a loopback
 // port, against the same two statements run directly on the database, paired in every iteration; the
-// median of the paired ratios is printed at the end, with the load average of the machine.
+// median of the paired ratios is printed at the end, with the load average of the machine. The
+// service's own part (the answer built as the route builds it, without the HTTP exchange and the
+// client's unpacking) is timed beside them.
 
 #include "accounts/accounts.h"
 #include "accounts/tokens.h"
 #include "attachments/attachment_store.h"
+#include "http/http_answers.h"
+#include "http/kept_buffer.h"
 #include "http/server.h"
 #include "storage/database.h"
+#include "storage/read_transaction.h"
 #include "storage/sqlite_statement.h"
 #include "storage/write_transaction.h"
 #include "tasks/group_store.h"
@@ -129,6 +134,21 @@ void runTodoQuery(Setup &s)
     benchmark::DoNotOptimize(read);
 }
 
+// What the route does on its reader thread: in a read transaction, the list written into the
+// thread's kept buffer, then its ETag and compression, as for Qt's client (zstd).
+void buildTodoAnswer(Setup &s)
+{
+    TaskSelection selection;
+    selection.userId = s.userId;
+    const ReadTransaction snapshot(*s.db);
+    KeptBuffer text;
+    writeTaskList(*s.db, selection, QStringLiteral("http://127.0.0.1"), text.text());
+    PollRequest poll;
+    poll.encoding = BodyEncoding::Zstd;
+    const QHttpServerResponse answer = pollAnswer(poll, std::string_view(text.text()));
+    benchmark::DoNotOptimize(answer.data().size());
+}
+
 // The same statements read through Qt Sql, which copies every value of a row into a QVariant on
 // every step: the figure the list was measured against before it read SQLite's rows itself.
 void runTodoQueryThroughQtSql(Setup &s)
@@ -164,19 +184,21 @@ struct Spent
     }
 };
 
-// Each iteration runs the query, the query through Qt Sql and the HTTP request back to back (each
-// first in turn), so a change of load on the machine weighs on every side of the ratios alike.
+// Each iteration runs the query, the query through Qt Sql, the answer built in place and the HTTP
+// request back to back (each first in turn), so a change of load on the machine weighs on every side
+// of the ratios alike.
 void BM_TodoListAgainstQuery(benchmark::State &state)
 {
     Setup &s = setup();
     Spent http;
     Spent query;
     Spent qtQuery;
+    Spent answer;
     int first = 0;
     for (auto _ : state) {
-        for (int step = 0; step < 3; ++step) {
+        for (int step = 0; step < 4; ++step) {
             const Moment start;
-            switch ((first + step) % 3) {
+            switch ((first + step) % 4) {
             case 0:
                 runTodoQuery(s);
                 query.add(start);
@@ -185,20 +207,26 @@ void BM_TodoListAgainstQuery(benchmark::State &state)
                 runTodoQueryThroughQtSql(s);
                 qtQuery.add(start);
                 break;
+            case 2:
+                buildTodoAnswer(s);
+                answer.add(start);
+                break;
             default:
                 fetchTodoList(s, state);
                 http.add(start);
             }
         }
-        first = (first + 1) % 3;
+        first = (first + 1) % 4;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["http_ms"] = http.wallMs / iterations;
     state.counters["query_ms"] = query.wallMs / iterations;
     state.counters["qt_query_ms"] = qtQuery.wallMs / iterations;
+    state.counters["answer_ms"] = answer.wallMs / iterations;
     state.counters["ratio"] = query.wallMs > 0 ? http.wallMs / query.wallMs : 0;
     state.counters["cpu_ratio"] = query.processorMs > 0 ? http.processorMs / query.processorMs : 0;
     state.counters["qt_ratio"] = qtQuery.wallMs > 0 ? http.wallMs / qtQuery.wallMs : 0;
+    state.counters["answer_ratio"] = query.wallMs > 0 ? answer.wallMs / query.wallMs : 0;
 }
 
 BENCHMARK(BM_TodoListAgainstQuery)
@@ -224,13 +252,16 @@ public:
 
     void printRatio() const
     {
-        if (m_medians.size() < 6)
+        if (m_medians.size() < 8)
             return;
         std::printf("GET /api/todos/ with %d tasks: median %.1f ms over HTTP, %.1f ms for the query alone "
                     "(%.1f ms through Qt Sql); medians of the paired ratios: %.2f wall-clock, %.2f processor "
                     "time (%.2f against the query through Qt Sql)\n",
             taskCount, m_medians.at("http_ms"), m_medians.at("query_ms"), m_medians.at("qt_query_ms"),
             m_medians.at("ratio"), m_medians.at("cpu_ratio"), m_medians.at("qt_ratio"));
+        std::printf("the service's part alone (the answer built as the route builds it, without the HTTP exchange "
+                    "and the client's unpacking): median %.1f ms, median of the paired ratios %.2f\n",
+            m_medians.at("answer_ms"), m_medians.at("answer_ratio"));
         double load = 0;
         if (getloadavg(&load, 1) == 1)
             std::printf("load average over the last minute: %.2f\n", load);
