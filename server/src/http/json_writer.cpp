@@ -9,9 +9,9 @@ namespace kelvory::server {
 
 void JsonWriter::grow(std::size_t bytes)
 {
-    // All the capacity there is, and doubling beyond it, keep the filling of new room (resize writes
-    // zeroes) in proportion to the text.
-    m_out.resize(std::max({ m_used + bytes, 2 * m_out.size(), m_out.capacity(), std::size_t { 256 } }));
+    // Doubling keeps the filling of new room (resize writes zeroes) in proportion to the text, also in
+    // a reused string with a large capacity.
+    m_out.resize(std::max({ m_used + bytes, 2 * m_out.size(), std::size_t { 256 } }));
 }
 
 void JsonWriter::string(QStringView text)
