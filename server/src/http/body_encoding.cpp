@@ -10,6 +10,20 @@ namespace kelvory::server {
 
 namespace {
 
+// Qt's network access, which the client uses, refuses a body that unpacks to 10 MiB or more at a
+// ratio above 40 (gzip) or 100 (zstd) as a suspected decompression bomb, and the list fails to load.
+// Such bodies (tens of thousands of near-identical tasks) go uncompressed instead, with a margin for
+// a ratio that varies along the body (the client checks it while unpacking).
+constexpr std::size_t checkedFromBytes = std::size_t { 10 } << 20;
+
+bool unpacksWithinLimits(std::size_t plainBytes, qsizetype packedBytes, BodyEncoding encoding)
+{
+    if (plainBytes < checkedFromBytes)
+        return true;
+    const double limit = encoding == BodyEncoding::Zstd ? 100 : 40;
+    return static_cast<double>(plainBytes) <= 0.75 * limit * static_cast<double>(packedBytes);
+}
+
 QByteArray gzipped(std::string_view body)
 {
     const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
@@ -68,15 +82,20 @@ BodyEncoding chosenEncoding(const QByteArray &acceptEncoding)
 
 QByteArray encodedBody(std::string_view body, BodyEncoding encoding)
 {
+    QByteArray packed;
     switch (encoding) {
     case BodyEncoding::Zstd:
-        return zstdCompressed(body);
+        packed = zstdCompressed(body);
+        break;
     case BodyEncoding::Gzip:
-        return gzipped(body);
+        packed = gzipped(body);
+        break;
     case BodyEncoding::Identity:
         break;
     }
-    return {};
+    if (!unpacksWithinLimits(body.size(), packed.size(), encoding))
+        return {};
+    return packed;
 }
 
 QByteArray encodingName(BodyEncoding encoding)

@@ -16,7 +16,9 @@ enum class BodyEncoding { Identity, Zstd, Gzip };
 BodyEncoding chosenEncoding(const QByteArray &acceptEncoding);
 
 // `body` compressed in `encoding` (Zstd or Gzip) at the fastest level, which already shrinks list
-// answers twenty- to fortyfold; empty when compressing fails.
+// answers twenty- to fortyfold; empty when compressing fails, and when a body of 10 MiB or more
+// would shrink so far that Qt's client refuses to unpack it (more than 30-fold with gzip, 75-fold
+// with zstd), so that it goes uncompressed.
 QByteArray encodedBody(std::string_view body, BodyEncoding encoding);
 
 // The Content-Encoding header value of a compressing `encoding`.
