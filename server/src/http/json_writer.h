@@ -59,10 +59,9 @@ public:
     void rawArray(std::string_view elements)
     {
         separate();
-        char *at = room(elements.size() + 2);
-        at[0] = '[';
-        std::memcpy(at + 1, elements.data(), elements.size());
-        at[elements.size() + 1] = ']';
+        put('[');
+        put(elements);
+        put(']');
         m_needsComma = true;
     }
 
@@ -78,7 +77,12 @@ private:
     }
     void grow(std::size_t bytes);
     void put(char character) { *room(1) = character; }
-    void put(std::string_view text) { std::memcpy(room(text.size()), text.data(), text.size()); }
+    void put(std::string_view text)
+    {
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (!text.empty())
+            std::memcpy(room(text.size()), text.data(), text.size());
+    }
     void separate()
     {
         if (m_needsComma)
