@@ -1,7 +1,8 @@
 // The week grid with 2,000 timed tasks and 500 calendar events in one week, against the same
 // grid with 20 tasks, on the platform the benchmarks run on (offscreen): planning the week and
-// drawing the grid's first frame; frame times while a block is dragged; frame times while the
-// hour area scrolls.
+// drawing the grid's first frame; the frame after a new plan of the same days (a reload, the
+// redraw of the clock); frame times while a block is dragged; frame times while the hour area
+// scrolls.
 
 #include "bench_window.h"
 
@@ -113,6 +114,25 @@ void BM_PlanAndFirstFrame(benchmark::State &state)
     }
 }
 
+// Hands the grid a plan of the same days and items, built afresh as a reload builds it, and
+// times it to the next frame.
+void BM_NewPlanFrame(benchmark::State &state)
+{
+    GridWindow &w = *theWindow;
+    w.show(plannedWeek(state.range(0)));
+    w.nextFrame();
+    for (auto _ : state) {
+        const WeekPlan plan = plannedWeek(state.range(0));
+        const auto start = std::chrono::steady_clock::now();
+        w.show(plan);
+        if (!w.nextFrame()) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
+        state.SetIterationTime(w.millisecondsToFrame(start) / 1000);
+    }
+}
+
 // Moves Wednesday's first task block up and down by 5-pixel steps, a frame per step.
 void BM_DragFrames(benchmark::State &state)
 {
@@ -170,6 +190,7 @@ void BM_ScrollFrames(benchmark::State &state)
 }
 
 BENCHMARK(BM_PlanAndFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_NewPlanFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DragFrames)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_ScrollFrames)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
