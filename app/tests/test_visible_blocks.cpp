@@ -52,6 +52,8 @@ private Q_SLOTS:
     void onlyBlocksReachingTheBand();
     void aMovingBandChangesOnlyTheRowsThatCameOrWent();
     void theKeptBlockStaysOutsideTheBand();
+    void aNewDayKeepsTheRowsOfItsItems_data();
+    void aNewDayKeepsTheRowsOfItsItems();
     void stepsGoByStartTimeOverAllDays_data();
     void stepsGoByStartTimeOverAllDays();
     void tabStopIsTheFocusedBlockElseTheFirst();
@@ -121,6 +123,69 @@ void TestVisibleBlocks::theKeptBlockStaysOutsideTheBand()
     QCOMPARE(shownTitles(blocks), (QStringList { "Early", "Late" }));
     blocks.setKeptKeys({});
     QCOMPARE(shownTitles(blocks), QStringList { "Early" });
+}
+
+void TestVisibleBlocks::aNewDayKeepsTheRowsOfItsItems_data()
+{
+    QTest::addColumn<QByteArray>("lunch");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("keptRows");
+
+    // The same items: every row stays.
+    QTest::newRow("same items")
+        << QByteArray(R"({"id":2,"title":"Lunch","due_date":"2026-03-25","due_time":"13:00","estimated_minutes":60})")
+        << QStringList { "Early", "Standup", "Lunch", "Late" } << 4;
+    // Renamed and longer, in the same place: its row stays and reads the new item.
+    QTest::newRow("changed in place")
+        << QByteArray(R"({"id":2,"title":"Long lunch","due_date":"2026-03-25","due_time":"13:30","estimated_minutes":90})")
+        << QStringList { "Early", "Standup", "Long lunch", "Late" } << 4;
+    // Moved to the front: the rows cannot all keep their order, one is made again.
+    QTest::newRow("moved earlier")
+        << QByteArray(R"({"id":2,"title":"Lunch","due_date":"2026-03-25","due_time":"08:00","estimated_minutes":30})")
+        << QStringList { "Lunch", "Early", "Standup", "Late" } << 3;
+    // Moved to another day: its row goes.
+    QTest::newRow("moved away")
+        << QByteArray(R"({"id":2,"title":"Lunch","due_date":"2026-03-26","due_time":"13:00","estimated_minutes":60})")
+        << QStringList { "Early", "Standup", "Late" } << 3;
+}
+
+void TestVisibleBlocks::aNewDayKeepsTheRowsOfItsItems()
+{
+    QFETCH(QByteArray, lunch);
+    QFETCH(QStringList, titles);
+    QFETCH(int, keptRows);
+
+    VisibleBlocks blocks;
+    QAbstractItemModelTester tester(&blocks, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    blocks.setDay(week().days().at(2));
+    // What a delegate made for each row shows: its item's key, kept until its row goes.
+    const auto keyAt = [&](int row) {
+        return WeekGridMetrics::blockKey(blocks.data(blocks.index(row), VisibleBlocks::PlacedRole).value<PlacedTask>());
+    };
+    QStringList delegates;
+    int made = 0;
+    for (int row = 0; row < blocks.rowCount(); ++row)
+        delegates.append(keyAt(row));
+    connect(&blocks, &QAbstractItemModel::rowsRemoved, this,
+            [&](const QModelIndex &, int first, int last) { delegates.remove(first, last - first + 1); });
+    connect(&blocks, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex &, int first, int last) {
+        for (int row = first; row <= last; ++row, ++made)
+            delegates.insert(row, keyAt(row));
+    });
+    QSignalSpy reset(&blocks, &QAbstractItemModel::modelReset);
+
+    const QList<Todo> todos { task(R"({"id":1,"title":"Early","due_date":"2026-03-25","due_time":"09:00","estimated_minutes":60})"),
+        task(lunch), task(R"({"id":3,"title":"Late","due_date":"2026-03-25","due_time":"21:00","estimated_minutes":60})") };
+    const QList<CalendarEvent> events { calendarEvent(
+        R"({"id":1,"summary":"Standup","starts_at":"2026-03-25T09:00:00Z","ends_at":"2026-03-25T09:30:00Z"})") };
+    blocks.setDay(buildWeek(todos, at("2026-03-23 00:00"), events, at("2026-03-23 08:00"), 7, true).days().at(2));
+
+    QCOMPARE(shownTitles(blocks), titles);
+    QCOMPARE(reset.size(), 0);
+    // Every delegate still shows the item of its row; all but the kept ones were made anew.
+    for (int row = 0; row < blocks.rowCount(); ++row)
+        QCOMPARE(delegates.at(row), keyAt(row));
+    QCOMPARE(made, titles.size() - keptRows);
 }
 
 void TestVisibleBlocks::stepsGoByStartTimeOverAllDays_data()

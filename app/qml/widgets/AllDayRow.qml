@@ -16,6 +16,7 @@ Item {
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property var days: plan.days
+    readonly property int shownDays: days.length
 
     height: WeekGridMetrics.allDayHeight(plan)
     visible: height > 0
@@ -57,13 +58,14 @@ Item {
         width: row.width - row.rulerWidth
         height: parent.height
 
+        // A strip per shown day rather than per plan: a new plan of as many days keeps them.
         Repeater {
-            model: row.days
+            model: row.shownDays
             delegate: AllDayStrip {
-                required property var modelData
-                width: (row.width - row.rulerWidth) / Math.max(1, row.days.length)
+                required property int index
+                width: (row.width - row.rulerWidth) / Math.max(1, row.shownDays)
                 height: row.height
-                items: modelData.allDay
+                items: row.plan.dayAt(index).allDay
                 now: row.now
                 carrier: row.carrier
                 onOpen: todo => row.open(todo)

@@ -24,7 +24,10 @@ Item {
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property var days: plan.days
-    readonly property int dayCount: Math.max(1, days.length)
+    // The heads and the columns are made per shown day, not per plan: a new plan of as many days
+    // (a reload, the clock's redraw) keeps them and only hands each its day.
+    readonly property int shownDays: days.length
+    readonly property int dayCount: Math.max(1, shownDays)
     readonly property real rulerWidth: WeekGridMetrics.rulerWidth(Window.width > 0 ? Window.width : width)
     readonly property real columnWidth: hours.width / dayCount
     // The person has scrolled or zoomed: the opening placement is not repeated.
@@ -103,8 +106,8 @@ Item {
         return null
     }
 
-    // Gives the focus back to the block that had it, once the plan was replaced under it (and
-    // with it the blocks), unless the focus has gone elsewhere.
+    // Gives the focus back to the block that had it when a new plan made its item anew (it went
+    // to another day, or before or after another kept block), unless the focus has gone elsewhere.
     function refocus() {
         if (focusedKey === "")
             return
@@ -272,16 +275,17 @@ Item {
             }
 
             Repeater {
-                model: grid.days
+                model: grid.shownDays
                 delegate: DayHead {
-                    required property var modelData
+                    required property int index
+                    readonly property date shownDate: grid.plan.dayAt(index).date
                     objectName: "dayHead"
                     width: grid.columnWidth
                     height: heads.height
-                    label: TimelineFacts.headWeekday(modelData.date)
-                    number: modelData.date.getDate()
-                    today: TimelineFacts.isToday(modelData.date, grid.now)
-                    spoken: TimelineFacts.spokenDay(modelData.date, grid.now)
+                    label: TimelineFacts.headWeekday(shownDate)
+                    number: shownDate.getDate()
+                    today: TimelineFacts.isToday(shownDate, grid.now)
+                    spoken: TimelineFacts.spokenDay(shownDate, grid.now)
                 }
             }
         }
@@ -361,13 +365,12 @@ Item {
 
                 Repeater {
                     id: dayColumns
-                    model: grid.days
+                    model: grid.shownDays
                     delegate: Item {
                         id: column
 
-                        required property var modelData
                         required property int index
-                        readonly property var day: modelData
+                        readonly property dayPlan day: grid.plan.dayAt(index)
                         readonly property alias blocks: blockRepeater
 
                         objectName: "dayColumn"

@@ -120,6 +120,9 @@ public:
 
     // The shown days in date order.
     const QList<DayPlan> &days() const { return m_days; }
+    // The shown day at `index`; an empty day past the last (a view may still ask for a column
+    // that is about to go).
+    Q_INVOKABLE DayPlan dayAt(int index) const { return index >= 0 && index < m_days.size() ? m_days.at(index) : DayPlan(); }
     // Open tasks without a due date, in input order.
     const QList<Todo> &undated() const { return m_undated; }
     // Open tasks due in the planned range, hidden weekend days included.

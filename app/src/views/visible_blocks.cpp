@@ -2,24 +2,75 @@
 
 #include "models/timeline_geometry.h"
 
+#include <QHash>
+
 #include <algorithm>
+
+namespace {
+
+// Which of `indexes` (-1: none) to keep: as many as can be while they ascend.
+QList<bool> longestAscending(const QList<qsizetype> &indexes)
+{
+    // tails[n]: where in `indexes` the ascending run of n + 1 with the smallest last value ends;
+    // before[at]: the one before `at` in its run.
+    QList<qsizetype> tails;
+    QList<qsizetype> before(indexes.size(), -1);
+    for (qsizetype at = 0; at < indexes.size(); ++at) {
+        if (indexes.at(at) < 0)
+            continue;
+        const auto place = std::lower_bound(tails.begin(), tails.end(), indexes.at(at),
+                                            [&](qsizetype tail, qsizetype value) { return indexes.at(tail) < value; });
+        if (place != tails.begin())
+            before[at] = *(place - 1);
+        if (place == tails.end())
+            tails.append(at);
+        else
+            *place = at;
+    }
+    QList<bool> keep(indexes.size(), false);
+    for (qsizetype at = tails.isEmpty() ? -1 : tails.last(); at >= 0; at = before.at(at))
+        keep[at] = true;
+    return keep;
+}
+
+} // namespace
 
 void VisibleBlocks::setDay(const DayPlan &day)
 {
-    beginResetModel();
-    m_day = day;
-    m_spans.clear();
-    m_spans.reserve(day.timed().size());
+    QList<Span> spans;
+    spans.reserve(day.timed().size());
+    QHash<QString, qsizetype> indexOfKey;
     for (const PlacedTask &placed : day.timed()) {
         const MinuteRange minutes = blockMinutes(day, placed);
-        m_spans.append({ double(minutes.first()), double(minutes.last()), keyOf(placed) });
+        spans.append({ double(minutes.first()), double(minutes.last()), keyOf(placed) });
+        if (!spans.last().key.isEmpty() && !indexOfKey.contains(spans.last().key))
+            indexOfKey.insert(spans.last().key, spans.size() - 1);
     }
-    m_rows.clear();
-    for (qsizetype at = 0; at < m_spans.size(); ++at) {
-        if (shown(at))
-            m_rows.append(at);
+    // A row whose item the new day still holds stays (its delegate, and the focus on it, with
+    // it) unless it would break the order of the rows; the others go.
+    QList<qsizetype> rows;
+    rows.reserve(m_rows.size());
+    for (const qsizetype at : std::as_const(m_rows))
+        rows.append(indexOfKey.value(m_spans.at(at).key, -1));
+    const QList<bool> keep = longestAscending(rows);
+    for (qsizetype row = m_rows.size() - 1; row >= 0; --row) {
+        if (keep.at(row))
+            continue;
+        qsizetype first = row;
+        while (first > 0 && !keep.at(first - 1))
+            --first;
+        beginRemoveRows({}, int(first), int(row));
+        m_rows.remove(first, row - first + 1);
+        rows.remove(first, row - first + 1);
+        endRemoveRows();
+        row = first;
     }
-    endResetModel();
+    m_day = day;
+    m_spans = std::move(spans);
+    m_rows = std::move(rows);
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size() - 1)), { PlacedRole });
+    refilter();
     Q_EMIT dayChanged();
 }
 

@@ -11,7 +11,8 @@
 // The timed items of one day whose blocks reach into a band of minutes (the visible hours and a
 // margin), in the day's order, so a column creates and draws only the blocks that can be seen.
 // The items named in `keptKeys` (say the moved block and the focused one) stay whatever the band.
-// Rows come and go one by one as the band moves; a new day replaces them all.
+// Rows come and go one by one as the band moves; a new day keeps the rows of the items it still
+// holds (named alike), so their delegates stay.
 class VisibleBlocks : public QAbstractListModel
 {
     Q_OBJECT
