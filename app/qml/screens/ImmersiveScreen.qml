@@ -7,8 +7,8 @@ import Kelvory
 // of what runs now, and a control bar that hides 3 seconds after the last input (a mouse move, a
 // key, a tap, a drag or the wheel). Tapping a task opens the editor; Escape or "Leave" ends it.
 // The keyboard scrolls (Up, Down, Page Up, Page Down) and zooms (Ctrl and plus or minus); on a
-// block the arrows go through the blocks in time order. Only the blocks of the hours in view
-// and half a view around them exist at a time.
+// block the arrows go through the blocks in time order. The blocks of a day are painted as one
+// picture, as in the week grid; only the one the Tab key reaches is an item of its own.
 Popup {
     id: page
     objectName: "immersiveScreen"
@@ -26,11 +26,14 @@ Popup {
     readonly property var auth: KelvoryApp.auth
     readonly property real rulerWidth: width >= 520 ? 46 : 26
     readonly property var days: weekState.plan.days
-    readonly property real columnWidth: (width - rulerWidth) / Math.max(1, days.length)
+    // Columns and heads per shown day, kept over a new plan of as many days.
+    readonly property int shownDays: days.length
+    readonly property real columnWidth: (width - rulerWidth) / Math.max(1, shownDays)
     property int visibilityBefore: Window.Windowed
-    // The block (VisibleBlocks::keyOf) with the keyboard focus last: it exists whatever is in view.
+    // The block (VisibleBlocks::keyOf) with the keyboard focus last, and the one block the Tab
+    // key reaches: that one while the plan holds it, else the first in time.
     property string focusedKey: ""
-    readonly property real blockMargin: Math.max(area.height / 2, 28)
+    readonly property string tabStopKey: WeekGridMetrics.tabStop(weekState.plan, focusedKey)
 
     // Any input shows the controls, which hide again 3 seconds after the last.
     function wake() {
@@ -51,14 +54,7 @@ Popup {
     // The block named `key` in the column of day `dayIndex`, or null.
     function blockOf(dayIndex, key) {
         const column = dayColumns.itemAt(dayIndex)
-        if (!column)
-            return null
-        for (let b = 0; b < column.blocks.count; ++b) {
-            const block = column.blocks.itemAt(b)
-            if (block && WeekGridMetrics.blockKey(block.placed) === key)
-                return block
-        }
-        return null
+        return column ? column.blocks.blockOf(key) : null
     }
 
     // Moves the focus from a block to the previous or next block in time order, scrolled into
@@ -75,21 +71,24 @@ Popup {
             block.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    // Keys on the timeline: on a focused block Enter opens its task and the arrows move the focus
-    // (a block here cannot be moved); otherwise scrolling and zoom.
-    function key(event) {
-        const block = page.contentItem.Window.activeFocusItem
-        if (block && block.objectName === "immersiveBlock") {
-            const intent = block.keyIntent(event)
-            if (intent !== null) {
-                event.accepted = true
-                if (intent.press)
-                    block.press()
-                else if (intent.step !== undefined)
-                    stepFocus(block, intent.step)
-                return
-            }
+    // A key on a focused block: Enter opens its task and the arrows move the focus (a block here
+    // is not moved); any other key goes on to the timeline.
+    function blockKey(block, event) {
+        wake()
+        const intent = block.keyIntent(event)
+        if (intent === null) {
+            event.accepted = false
+            return
         }
+        event.accepted = true
+        if (intent.press)
+            block.press()
+        else if (intent.step !== undefined)
+            stepFocus(block, intent.step)
+    }
+
+    // Keys on the timeline: scrolling and zoom.
+    function key(event) {
         const zoomIn = event.key === Qt.Key_Plus || event.key === Qt.Key_Equal
         const ctrl = event.modifiers & Qt.ControlModifier
         if (ctrl && zoomIn)
@@ -161,18 +160,6 @@ Popup {
         plan: weekState.plan
         now: weekState.now
         viewportHeight: area.height
-    }
-
-    // The block that takes the focus is remembered and scrolled into view.
-    Connections {
-        target: page.contentItem.Window.window
-        function onActiveFocusItemChanged() {
-            const item = page.contentItem.Window.activeFocusItem
-            if (page.visible && item && item.objectName === "immersiveBlock") {
-                page.focusedKey = WeekGridMetrics.blockKey(item.placed)
-                timeline.reveal(item.y, item.height)
-            }
-        }
     }
 
     Timer {
@@ -277,9 +264,8 @@ Popup {
                 fontFamily: PaletteContext.theme.fontFamily
             }
 
-            // Under the blocks: a press on a block is the block's (a tap opens its task, a drag
-            // scrolls through its own handler); a drag or a pinch anywhere else moves or zooms
-            // the grid.
+            // Under the blocks: a tap on a block is the block's, and opens its task; a drag or a
+            // pinch, on a block or not, moves or zooms the grid.
             Item {
                 anchors.fill: parent
 
@@ -329,13 +315,12 @@ Popup {
 
                 Repeater {
                     id: dayColumns
-                    model: page.days
+                    model: page.shownDays
                     delegate: Item {
                         id: column
 
-                        required property var modelData
                         required property int index
-                        readonly property alias blocks: blockRepeater
+                        readonly property alias blocks: dayBlocks
 
                         objectName: "immersiveColumn"
                         width: page.columnWidth
@@ -353,45 +338,25 @@ Popup {
                             color: page.palette.border
                         }
 
-                        Repeater {
-                            id: blockRepeater
-                            model: VisibleBlocks {
-                                day: column.modelData
-                                firstMinute: timeline.firstHour * 60 + (timeline.offset - page.blockMargin) / timeline.hourHeight * 60
-                                lastMinute: timeline.firstHour * 60
-                                            + (timeline.offset + area.height + page.blockMargin) / timeline.hourHeight * 60
-                                keptKeys: [page.focusedKey]
+                        // The whole day, its first shown hour at the column's top.
+                        DayBlocks {
+                            id: dayBlocks
+                            y: -timeline.firstHour * timeline.hourHeight
+                            width: parent.width
+                            height: 24 * timeline.hourHeight
+                            day: weekState.plan.dayAt(column.index)
+                            dayIndex: column.index
+                            hourHeight: timeline.hourHeight
+                            now: weekState.now
+                            viewTop: timeline.offset - dayBlocks.y
+                            viewHeight: area.height
+                            tabStopKey: page.tabStopKey
+                            onOpen: todo => page.openTask(todo)
+                            onBlockFocused: block => {
+                                page.focusedKey = WeekGridMetrics.blockKey(block.placed)
+                                timeline.reveal(block.y + dayBlocks.y, block.height)
                             }
-                            delegate: TaskBlock {
-                                readonly property var geometry: WeekGridMetrics.blockGeometry(column.modelData, placed, timeline.hourHeight)
-                                readonly property real laneWidth: page.columnWidth / placed.lanes
-
-                                objectName: "immersiveBlock"
-                                x: placed.lane * laneWidth + 1
-                                y: geometry.top - timeline.firstHour * timeline.hourHeight
-                                width: laneWidth - 2
-                                height: geometry.height
-                                now: weekState.now
-                                showTimes: geometry.height >= 34 && laneWidth >= 74
-                                maxLines: geometry.height >= 34 ? 3 : 1
-                                onTapped: page.openTask(placed.todo)
-
-                                // A drag that starts on the block scrolls the grid, as anywhere
-                                // else; in scene coordinates, since the block moves with it.
-                                DragHandler {
-                                    target: null
-                                    onActiveChanged: {
-                                        if (active) {
-                                            timeline.gestureStarted(centroid.scenePosition.y)
-                                            page.wake()
-                                        }
-                                    }
-                                    onCentroidChanged: {
-                                        if (active)
-                                            timeline.dragTo(centroid.scenePosition.y)
-                                    }
-                                }
-                            }
+                            onBlockKey: (block, event) => page.blockKey(block, event)
                         }
                     }
                 }

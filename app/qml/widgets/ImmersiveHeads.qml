@@ -12,6 +12,8 @@ Rectangle {
 
     readonly property appPalette palette: PaletteContext.palette
     readonly property var days: plan.days
+    // A head per shown day, kept over a new plan of as many days.
+    readonly property int shownDays: days.length
     readonly property color todayInk: PaletteContext.dark ? "#5eead4" : "#0f766e"
 
     height: 40
@@ -23,17 +25,18 @@ Rectangle {
         height: parent.height
 
         Repeater {
-            model: heads.days
+            model: heads.shownDays
             delegate: Rectangle {
-                required property var modelData
-                readonly property bool today: TimelineFacts.isToday(modelData.date, heads.now)
+                required property int index
+                readonly property date shownDate: heads.plan.dayAt(index).date
+                readonly property bool today: TimelineFacts.isToday(shownDate, heads.now)
 
                 objectName: "immersiveHead"
-                width: (heads.width - heads.rulerWidth) / Math.max(1, heads.days.length)
+                width: (heads.width - heads.rulerWidth) / Math.max(1, heads.shownDays)
                 height: heads.height
                 color: !today ? "transparent" : PaletteContext.dark ? Qt.tint(heads.palette.surface, "#2914b8a6") : "#f0fdfa"
                 Accessible.role: Accessible.ColumnHeader
-                Accessible.name: TimelineFacts.spokenDay(modelData.date, heads.now)
+                Accessible.name: TimelineFacts.spokenDay(shownDate, heads.now)
 
                 Text {
                     objectName: "immersiveHeadText"
@@ -41,10 +44,10 @@ Rectangle {
                     width: parent.width - 8
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
-                    text: WeekViewText.immersiveHead(modelData.date, heads.days.length === 1)
+                    text: WeekViewText.immersiveHead(shownDate, heads.shownDays === 1)
                     color: parent.today ? heads.todayInk : heads.palette.muted
                     font.family: PaletteContext.theme.fontFamily
-                    font.pixelSize: heads.days.length === 1 ? 14 : 12
+                    font.pixelSize: heads.shownDays === 1 ? 14 : 12
                     font.weight: Font.Bold
                 }
             }

@@ -39,9 +39,8 @@ Item {
     // The block (VisibleBlocks::keyOf) that had the keyboard focus last: when the plan is
     // replaced its new block takes the focus back.
     property string focusedKey: ""
-    // The blocks that are items whatever the hours in view: the moved one, and the one block the
-    // Tab key reaches (the focused one, else the first in time), from which the arrows go on.
-    readonly property string movedKey: blockDrag.active ? "t" + blockDrag.todoId : ""
+    // The one block the Tab key reaches (the focused one, else the first in time), from which the
+    // arrows go on: an item whatever the hours in view, as is the moved one.
     readonly property string tabStopKey: WeekGridMetrics.tabStop(plan, focusedKey)
     // The moved block's opacity, eased over 120 ms as a move begins.
     property real dragOpacity: blockDrag.active ? 0.85 : 1
@@ -96,14 +95,7 @@ Item {
     // The block named `key` in the column of day `dayIndex`, or null.
     function blockOf(dayIndex, key) {
         const column = dayColumns.itemAt(dayIndex)
-        if (!column)
-            return null
-        for (let b = 0; b < column.blocks.count; ++b) {
-            const block = column.blocks.itemAt(b)
-            if (block && WeekGridMetrics.blockKey(block.placed) === key)
-                return block
-        }
-        return null
+        return column ? column.blocks.blockOf(key) : null
     }
 
     // Gives the focus back to the block that had it when a new plan made its item anew (it went
@@ -197,18 +189,6 @@ Item {
             keyMove(dayIndex, block.placed, intent.stretch, 0, true)
         else if (intent.steps !== undefined)
             keyMove(dayIndex, block.placed, intent.steps, intent.days, false)
-    }
-
-    // The block that takes the focus is remembered and scrolled into view.
-    Connections {
-        target: grid.Window.window
-        function onActiveFocusItemChanged() {
-            const item = grid.Window.activeFocusItem
-            if (item && item.objectName === "taskBlock" && item.parent && item.parent.parent === columnRow) {
-                grid.focusedKey = WeekGridMetrics.blockKey(item.placed)
-                grid.reveal(item)
-            }
-        }
     }
 
     Accessible.role: Accessible.Table
@@ -361,8 +341,6 @@ Item {
             }
 
             Row {
-                id: columnRow
-
                 Repeater {
                     id: dayColumns
                     model: grid.shownDays
@@ -371,17 +349,12 @@ Item {
 
                         required property int index
                         readonly property dayPlan day: grid.plan.dayAt(index)
-                        readonly property alias blocks: blockRepeater
+                        readonly property alias blocks: dayBlocks
 
                         objectName: "dayColumn"
                         width: grid.columnWidth
                         height: hours.contentHeight
                         z: grid.dragColumn === index ? 1 : 0
-                        Keys.onPressed: event => {
-                            const block = grid.Window.activeFocusItem
-                            if (block && block.parent === column && block.objectName === "taskBlock")
-                                grid.blockKey(block, column.index, event)
-                        }
 
                         HourLines {
                             anchors.fill: parent
@@ -389,129 +362,27 @@ Item {
                             color: Qt.rgba(grid.palette.border.r, grid.palette.border.g, grid.palette.border.b, 0.45)
                         }
 
-                        // Every block of the day but the moved one, drawn as one picture.
-                        PaintedBlocks {
-                            id: painted
-                            objectName: "paintedBlocks"
-                            width: parent.width
+                        DayBlocks {
+                            id: dayBlocks
+                            anchors.fill: parent
                             day: column.day
+                            dayIndex: column.index
                             hourHeight: grid.hourHeight
                             now: grid.now
                             viewTop: hours.contentY
                             viewHeight: hours.height
-                            hiddenKey: grid.movedKey
-                            surface: grid.palette.surface
-                            textColor: grid.palette.text
-                            mutedColor: grid.palette.muted
-                            faintColor: grid.palette.faint
-                            fontFamily: PaletteContext.theme.fontFamily
-                        }
-
-                        // The pointer on a painted block: a tap opens its task, a press and drag
-                        // (or a long press) moves or stretches it, as on a block item.
-                        BlockGrip {
-                            id: columnGrip
-                            // The painted block under the pointer: { placed, key, box }, or empty.
-                            property var target: ({})
-                            anchors.fill: parent
-                            holding: target.placed !== undefined
-                            movable: holding && TimelineFacts.canEdit(target.placed)
-                            box: holding ? target.box : Qt.rect(0, 0, 0, 0)
-                            onAimed: (x, y) => target = painted.blockAt(x, y)
-                            onBegan: edge => {
-                                if (!grid.beginDrag(column.index, target.placed))
-                                    dragging = false
+                            tabStopKey: grid.tabStopKey
+                            drag: blockDrag
+                            dragOpacity: grid.dragOpacity
+                            onOpen: todo => grid.open(todo)
+                            onDragBegan: placed => grid.beginDrag(column.index, placed)
+                            onDragMoved: (edge, dx, dy) => grid.dragBy(edge, dx, dy)
+                            onDragEnded: grid.endDrag()
+                            onBlockFocused: block => {
+                                grid.focusedKey = WeekGridMetrics.blockKey(block.placed)
+                                grid.reveal(block)
                             }
-                            onMoved: (dx, dy) => grid.dragBy(edge, dx, dy)
-                            onEnded: grid.endDrag()
-                            onTapped: {
-                                if (!target.placed.isEvent)
-                                    grid.open(target.placed.todo)
-                            }
-                        }
-
-                        // Items only for the moved block and the Tab stop: an empty band of
-                        // minutes, and those kept.
-                        Repeater {
-                            id: blockRepeater
-                            model: VisibleBlocks {
-                                day: column.day
-                                firstMinute: -1
-                                lastMinute: -1
-                                keptKeys: [grid.movedKey, grid.tabStopKey]
-                            }
-                            delegate: TaskBlock {
-                                id: block
-
-                                readonly property var geometry: WeekGridMetrics.blockGeometry(column.day, placed, grid.hourHeight)
-                                readonly property real laneWidth: grid.columnWidth / placed.lanes
-                                // Drawn where the running move puts it rather than at its window.
-                                readonly property bool dragged: blockDrag.active && !placed.isEvent
-                                                                && blockDrag.todoId === placed.todo.id
-                                readonly property real shownHeight: dragged
-                                    ? Math.max(14, (blockDrag.end - blockDrag.start) / 60 * grid.hourHeight)
-                                    : geometry.height
-
-                                objectName: "taskBlock"
-                                x: placed.lane * laneWidth + 1 + (dragged ? (blockDrag.day - column.index) * grid.columnWidth : 0)
-                                y: dragged ? blockDrag.start / 60 * grid.hourHeight : geometry.top
-                                width: laneWidth - 2
-                                height: shownHeight
-                                opacity: dragged ? grid.dragOpacity : 1
-                                now: grid.now
-                                times: dragged ? blockDrag.timesText : TimelineFacts.timesText(placed.window)
-                                showTimes: shownHeight >= 34 && laneWidth >= 74
-                                maxLines: shownHeight >= 34 ? 3 : 1
-                                onTapped: grid.open(placed.todo)
-
-                                BlockGrip {
-                                    anchors.fill: parent
-                                    visible: TimelineFacts.canEdit(block.placed)
-                                    onBegan: edge => {
-                                        if (!grid.beginDrag(column.index, block.placed))
-                                            dragging = false
-                                    }
-                                    onMoved: (dx, dy) => grid.dragBy(edge, dx, dy)
-                                    onEnded: grid.endDrag()
-                                    onTapped: grid.open(block.placed.todo)
-                                }
-                            }
-                        }
-
-                        // A picture has no parts to read: with a screen reader on, a plain
-                        // accessible item stands for each block near the hours in view, but for
-                        // the blocks that are items (the Tab stop, the moved one) and read
-                        // themselves.
-                        Loader {
-                            anchors.fill: parent
-                            active: ScreenReaderState.active
-                            sourceComponent: Repeater {
-                                model: VisibleBlocks {
-                                    day: column.day
-                                    firstMinute: (hours.contentY - hours.height / 2) / grid.hourHeight * 60
-                                    lastMinute: (hours.contentY + hours.height * 1.5) / grid.hourHeight * 60
-                                }
-                                delegate: Item {
-                                    required property placedTask placed
-                                    readonly property var geometry: WeekGridMetrics.blockGeometry(column.day, placed, grid.hourHeight)
-
-                                    readonly property string key: WeekGridMetrics.blockKey(placed)
-
-                                    objectName: "blockStandIn"
-                                    visible: key !== grid.tabStopKey && key !== grid.movedKey
-                                    x: placed.lane * grid.columnWidth / placed.lanes + 1
-                                    y: geometry.top
-                                    width: grid.columnWidth / placed.lanes - 2
-                                    height: geometry.height
-                                    Accessible.role: placed.isEvent ? Accessible.StaticText : Accessible.Button
-                                    Accessible.name: TimelineFacts.spoken(placed, grid.now)
-                                    Accessible.focusable: true
-                                    Accessible.onPressAction: {
-                                        if (!placed.isEvent)
-                                            grid.open(placed.todo)
-                                    }
-                                }
-                            }
+                            onBlockKey: (block, event) => grid.blockKey(block, column.index, event)
                         }
 
                         DropHint {

@@ -107,10 +107,16 @@ void PaintedBlocks::setNow(const QDateTime &now)
 {
     if (m_now == now)
         return;
+    const qint64 before = m_nowMs;
     m_now = now;
     m_nowMs = localclock::instantOf(now);
     Q_EMIT nowChanged();
-    update();
+    // The clock's tick draws again only when a block began or stopped running or became late.
+    const bool marksChanged = std::any_of(m_blocks.cbegin(), m_blocks.cend(), [&](const Block &block) {
+        return marksAt(block, before) != marksAt(block, m_nowMs);
+    });
+    if (marksChanged)
+        update();
 }
 
 void PaintedBlocks::setViewTop(double top)
@@ -200,6 +206,11 @@ QVariantMap PaintedBlocks::blockAt(double x, double y) const
     return {};
 }
 
+std::pair<bool, bool> PaintedBlocks::marksAt(const Block &block, qint64 nowMs)
+{
+    return { block.placed.window().containsMs(nowMs), block.lateFromMs && nowMs >= *block.lateFromMs };
+}
+
 bool PaintedBlocks::drawsBox(const Block &block, const QRectF &box) const
 {
     return block.key != m_hiddenKey && box.width() > 0 && box.bottom() >= m_bandTop && box.top() <= m_bandBottom;
@@ -259,8 +270,7 @@ void PaintedBlocks::paint(QPainter *painter)
             continue;
         const PlacedTask &placed = block.placed;
         const QColor &ink = block.ink;
-        const bool running = placed.window().containsMs(m_nowMs);
-        const bool late = block.lateFromMs && m_nowMs >= *block.lateFromMs;
+        const auto [running, late] = marksAt(block, m_nowMs);
 
         m_sprites.draw(painter, box,
                        { running || late ? alert : tinted(m_surface, ink, 0.4),

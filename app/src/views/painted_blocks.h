@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+#include <utility>
 
 // The blocks of one day column drawn as one picture, looking as TaskBlock draws them: a grid of
 // thousands of blocks costs one item and one node per column instead of an item tree and a node
@@ -92,6 +93,8 @@ private:
     };
 
     QRectF boxOf(const Block &block) const;
+    // Whether the block is running and whether it is late at `nowMs`.
+    static std::pair<bool, bool> marksAt(const Block &block, qint64 nowMs);
     // The block is drawn: not hidden, and in the band.
     bool drawsBox(const Block &block, const QRectF &box) const;
     // Sets the band to draw from the view; draws again when it moved or `force`.

@@ -79,21 +79,21 @@ Item {
             return found
         }
 
-        // Where the column paints the block of that title: { parent (the column), x, y, width,
-        // height, placed, times }, or undefined when no shown day has it. The column finds that
-        // block under the middle of the place.
+        // Where a day's blocks (the week grid's or the full-screen timeline's) paint the block
+        // of that title: { parent (the day's blocks, over its 24 hours), x, y, width, height,
+        // placed, times }, or undefined when no shown day has it. The painting finds that block
+        // under the middle of the place.
         function paintedBlock(view, title) {
-            const grid = findChild(view, "weekGrid")
-            for (const column of children(view, "dayColumn")) {
-                for (const placed of column.day.timed) {
+            for (const blocks of children(view, "dayBlocks")) {
+                for (const placed of blocks.day.timed) {
                     if (WeekViewText.itemTitle(placed) !== title)
                         continue
-                    const geometry = WeekGridMetrics.blockGeometry(column.day, placed, grid.hourHeight)
-                    const block = { "parent": column, "x": placed.lane * grid.columnWidth / placed.lanes + 1,
-                                    "y": geometry.top, "width": grid.columnWidth / placed.lanes - 2,
+                    const geometry = WeekGridMetrics.blockGeometry(blocks.day, placed, blocks.hourHeight)
+                    const block = { "parent": blocks, "x": placed.lane * blocks.width / placed.lanes + 1,
+                                    "y": geometry.top, "width": blocks.width / placed.lanes - 2,
                                     "height": geometry.height, "placed": placed,
                                     "times": TimelineFacts.timesText(placed.window) }
-                    const found = findChild(column, "paintedBlocks").blockAt(block.x + block.width / 2,
+                    const found = findChild(blocks, "paintedBlocks").blockAt(block.x + block.width / 2,
                                                                              block.y + block.height / 2)
                     compare(found.key, WeekGridMetrics.blockKey(placed))
                     return block
@@ -107,6 +107,14 @@ Item {
         function blockNamed(view, title) {
             const item = children(view, "taskBlock").find(block => findChild(block, "blockTitle").text === title)
             return item ? item : paintedBlock(view, title)
+        }
+
+        // The day column that holds a block, painted or an item.
+        function columnAround(block) {
+            let item = block.parent
+            while (item.objectName !== "dayColumn" && item.objectName !== "immersiveColumn")
+                item = item.parent
+            return item
         }
 
         function timesOf(block) {
@@ -148,7 +156,7 @@ Item {
             // event arrived in UTC.
             const task = blockNamed(view, data.task)
             verify(task)
-            compare(task.parent, columns[6])
+            compare(columnAround(task), columns[6])
             compare(task.y, 9 * grid.hourHeight)
             compare(task.height, grid.hourHeight)
             const event = blockNamed(view, data.event)
@@ -385,7 +393,7 @@ Item {
 
             // The block stays where it was let go while the service is asked.
             const moved = blockNamed(view, "Short Sunday")
-            compare(moved.parent, columnOf(view, data.dx < 0 ? 5 : 6))
+            compare(columnAround(moved), columnOf(view, data.dx < 0 ? 5 : 6))
             compare(timesOf(moved).split(" - ")[1], data.time)
             const body = sentChange(1)
             compare(body.due_date, data.date)
@@ -557,34 +565,14 @@ Item {
             verify(timeline.following)
             compare(timeline.offset, before)
 
-            // A drag that starts on a block scrolls as well, and opens nothing.
-            const block = children(page.contentItem, "immersiveBlock").find(
-                block => findChild(block, "blockTitle").text === "Peek")
-            const start = block.mapToItem(area, block.width / 2, block.height / 2)
-            mousePress(area, start.x, start.y)
-            for (let i = 1; i <= 5; ++i)
-                mouseMove(area, start.x, start.y - i * 20, -1, Qt.LeftButton)
-            mouseRelease(area, start.x, start.y - 100)
-            verify(!timeline.following)
-            verify(timeline.offset > before)
-            verify(findChild(Overlay.overlay, "todoEditor") === null)
-            mouseClick(findChild(page.contentItem, "nowPill"))
-
-            // A task opens in the editor.
-            const peek = children(page.contentItem, "immersiveBlock").find(
-                block => findChild(block, "blockTitle").text === "Peek")
-            mouseClick(peek)
-            tryVerify(() => findChild(Overlay.overlay, "todoEditor") !== null)
-            compare(findChild(Overlay.overlay, "todoEditor").todo.id, 4)
-            findChild(Overlay.overlay, "todoEditor").close()
-
             // Escape leaves.
             page.contentItem.forceActiveFocus()
             keyClick(Qt.Key_Escape)
             tryVerify(() => findChild(view, "immersiveScreen") === null)
         }
 
-        function test_immersiveKeyboard() {
+        // The full-screen timeline over the three blocks of `keyboardTasks`, at 10:30 on Wednesday.
+        function openKeyboardTimeline() {
             Fixture.reset()
             Fixture.serveLists(root.keyboardTasks, "[]", "[]")
             KelvoryApp.todos.requestLoad()
@@ -594,6 +582,46 @@ Item {
             const page = findChild(view, "immersiveScreen")
             tryCompare(page, "opened", true)
             waitForRendering(page.contentItem)
+            return page
+        }
+
+        function test_immersiveBlocksUnderThePointer_data() {
+            // "Morning", first in time, is the Tab stop and an item; "Peek" is painted.
+            return [
+                { tag: "block item", title: "Morning", id: 5, item: true },
+                { tag: "painted block", title: "Peek", id: 4, item: false },
+            ]
+        }
+
+        function test_immersiveBlocksUnderThePointer(data) {
+            const page = openKeyboardTimeline()
+            const timeline = page.timeline
+            const area = findChild(page.contentItem, "timelineArea")
+            const block = blockNamed(page.contentItem, data.title)
+            compare(block.objectName === "taskBlock", data.item)
+
+            // A tap opens the task in the editor.
+            const middle = block.parent.mapToItem(area, block.x + block.width / 2, block.y + block.height / 2)
+            mouseClick(area, middle.x, middle.y)
+            tryVerify(() => findChild(Overlay.overlay, "todoEditor") !== null)
+            compare(findChild(Overlay.overlay, "todoEditor").todo.id, data.id)
+            findChild(Overlay.overlay, "todoEditor").close()
+            tryVerify(() => findChild(Overlay.overlay, "todoEditor") === null)
+
+            // A drag that starts on a block scrolls, as anywhere, and opens nothing.
+            const before = timeline.offset
+            mousePress(area, middle.x, middle.y)
+            for (let i = 1; i <= 5; ++i)
+                mouseMove(area, middle.x, middle.y - i * 20, -1, Qt.LeftButton)
+            mouseRelease(area, middle.x, middle.y - 100)
+            verify(!timeline.following)
+            verify(timeline.offset > before)
+            verify(findChild(Overlay.overlay, "todoEditor") === null)
+            page.close()
+        }
+
+        function test_immersiveKeyboard() {
+            const page = openKeyboardTimeline()
             const timeline = page.timeline
             const area = findChild(page.contentItem, "timelineArea")
 
@@ -614,19 +642,42 @@ Item {
             keyClick(Qt.Key_Minus, Qt.ControlModifier)
             fuzzyCompare(timeline.hourHeight, 64, 0.001)
 
-            // On a block the arrows go through the blocks in time order, each scrolled into view.
-            const blockNamed = title => children(page.contentItem, "immersiveBlock").find(
-                block => findChild(block, "blockTitle").text === title)
-            blockNamed("Peek").forceActiveFocus()
+            // Tab reaches the first block in time; on a block the arrows go through the blocks in
+            // time order, each made an item and scrolled into view.
+            page.contentItem.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            const morning = blockNamed(page.contentItem, "Morning")
+            verify(morning.activeFocus)
+            compare(morning.Accessible.role, Accessible.Button)
             keyClick(Qt.Key_Right)
-            const evening = blockNamed("Evening")
+            keyClick(Qt.Key_Right)
+            const evening = blockNamed(page.contentItem, "Evening")
+            compare(evening.objectName, "taskBlock")
             verify(evening.activeFocus)
             const top = evening.mapToItem(area, 0, 0).y
             verify(top >= 0 && top + evening.height <= area.height)
             keyClick(Qt.Key_Up)
-            keyClick(Qt.Key_Up)
-            verify(blockNamed("Morning").activeFocus)
-            compare(blockNamed("Morning").Accessible.role, Accessible.Button)
+            verify(blockNamed(page.contentItem, "Peek").activeFocus)
+            compare(blockNamed(page.contentItem, "Peek").Accessible.role, Accessible.Button)
+            // Enter on a focused block opens its task.
+            keyClick(Qt.Key_Return)
+            tryVerify(() => findChild(Overlay.overlay, "todoEditor") !== null)
+            compare(findChild(Overlay.overlay, "todoEditor").todo.id, 4)
+            findChild(Overlay.overlay, "todoEditor").close()
+            tryVerify(() => findChild(Overlay.overlay, "todoEditor") === null)
+
+            // With a screen reader on, the painted blocks near the hours in view have stand-ins
+            // ("Peek", focused last, is the Tab stop and reads itself).
+            Fixture.setScreenReaderActive(true)
+            const standIns = () => children(page.contentItem, "blockStandIn").map(standIn => standIn.Accessible.name)
+            timeline.scrollBy(-10000)
+            timeline.zoomTo(600, 0)
+            compare(standIns(), ["Morning, 06:00 to 07:00, late"])
+            timeline.scrollBy(2 * 600)
+            compare(standIns(), [])
+            timeline.scrollBy(10000)
+            compare(standIns(), ["Evening, 19:00 to 20:00"])
+            Fixture.setScreenReaderActive(false)
             page.close()
         }
 
