@@ -2,7 +2,8 @@
 // grid with 20 tasks, on the platform the benchmarks run on (offscreen): planning the week and
 // drawing the grid's first frame; the frame after a new plan of the same days (a reload, the
 // redraw of the clock); frame times while a block is dragged; frame times while the hour area
-// scrolls.
+// scrolls. A frame asked for waits the platform's update delay first (5 ms unless
+// QT_QPA_UPDATE_IDLE_TIME says otherwise), which the frame times include.
 
 #include "bench_window.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(KelvoryPlugin)
 
@@ -156,12 +158,13 @@ void BM_DragFrames(benchmark::State &state)
         frames.push_back(w.millisecondsToFrame(start));
         state.SetIterationTime(frames.back() / 1000);
     }
-    w.grid->setProperty("dragColumn", -1);
+    QMetaObject::invokeMethod(w.grid, "endDrag");
     state.counters["p50_ms"] = percentile(frames, 0.5);
     state.counters["p99_ms"] = percentile(frames, 0.99);
 }
 
-// Scrolls the hour area down and back up by 40 pixels a frame.
+// Scrolls the hour area down and back up by 40 pixels a frame. Beside the frame times, the
+// processor time the process spent on each frame: on a machine busy with other work the two part.
 void BM_ScrollFrames(benchmark::State &state)
 {
     GridWindow &w = *theWindow;
@@ -169,8 +172,10 @@ void BM_ScrollFrames(benchmark::State &state)
     w.nextFrame();
     const double largest = w.hours->property("contentHeight").toDouble() - w.hours->height();
     std::vector<double> frames;
+    std::vector<double> work;
     double direction = 40;
     for (auto _ : state) {
+        const std::clock_t used = std::clock();
         const auto start = std::chrono::steady_clock::now();
         double next = w.hours->property("contentY").toDouble() + direction;
         if (next < 0 || next > largest) {
@@ -183,10 +188,12 @@ void BM_ScrollFrames(benchmark::State &state)
             break;
         }
         frames.push_back(w.millisecondsToFrame(start));
+        work.push_back(double(std::clock() - used) * 1000 / CLOCKS_PER_SEC);
         state.SetIterationTime(frames.back() / 1000);
     }
     state.counters["p50_ms"] = percentile(frames, 0.5);
     state.counters["p99_ms"] = percentile(frames, 0.99);
+    state.counters["cpu_p99_ms"] = percentile(work, 0.99);
 }
 
 BENCHMARK(BM_PlanAndFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
