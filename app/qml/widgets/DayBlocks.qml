@@ -49,6 +49,13 @@ Item {
         return null
     }
 
+    // A grip's move of `placed` begins; the grip lets go when the host refuses it.
+    function beginMove(grip, placed) {
+        blocks.dragBegan(placed)
+        if (!blocks.drag.active)
+            grip.dragging = false
+    }
+
     Keys.onPressed: event => {
         const block = Window.activeFocusItem
         if (block && block.parent === blocks && block.objectName === "taskBlock")
@@ -74,6 +81,7 @@ Item {
 
     // The pointer on a painted block, as on a block item.
     BlockGrip {
+        id: paintedGrip
         // The painted block under the pointer: { placed, key, box }, or empty.
         property var target: ({})
         anchors.fill: parent
@@ -83,11 +91,7 @@ Item {
         movable: holding && blocks.drag !== null && TimelineFacts.canEdit(target.placed)
         box: holding ? target.box : Qt.rect(0, 0, 0, 0)
         onAimed: (x, y) => target = painted.blockAt(x, y)
-        onBegan: {
-            blocks.dragBegan(target.placed)
-            if (!blocks.drag.active)
-                dragging = false
-        }
+        onBegan: blocks.beginMove(paintedGrip, target.placed)
         onMoved: (dx, dy) => blocks.dragMoved(edge, dx, dy)
         onEnded: blocks.dragEnded()
         onTapped: {
@@ -132,13 +136,10 @@ Item {
             }
 
             BlockGrip {
+                id: itemGrip
                 anchors.fill: parent
                 visible: blocks.drag !== null && TimelineFacts.canEdit(block.placed)
-                onBegan: {
-                    blocks.dragBegan(block.placed)
-                    if (!blocks.drag.active)
-                        dragging = false
-                }
+                onBegan: blocks.beginMove(itemGrip, block.placed)
                 onMoved: (dx, dy) => blocks.dragMoved(edge, dx, dy)
                 onEnded: blocks.dragEnded()
                 onTapped: blocks.open(block.placed.todo)

@@ -150,16 +150,17 @@ template<typename Row> void writeTask(JsonWriter &json, const Row &row, const Ta
     json.string(row.text(2));
     json.key("category");
     optionalInteger(json, row, 3);
+    // The group's name and colour only where the person sees the group.
+    const auto groupText = [&](int column) {
+        if (groupSeen)
+            optionalText(json, row, column);
+        else
+            json.null();
+    };
     json.key("category_name");
-    if (groupSeen)
-        optionalText(json, row, 4);
-    else
-        json.null();
+    groupText(4);
     json.key("category_color");
-    if (groupSeen)
-        optionalText(json, row, 5);
-    else
-        json.null();
+    groupText(5);
     json.key("priority");
     json.integer(priority);
     json.key("priority_label");
